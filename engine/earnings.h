@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string_view>
+
+#include "clock.h"
+
+inline constexpr std::string_view PHASE_NOT_STARTED = "未开始";
+inline constexpr std::string_view PHASE_EARNING = "正在进账";
+inline constexpr std::string_view PHASE_DONE = "今日已完成";
+
+struct Earnings {
+    double earned = 0.0;
+    double daily_salary = 0.0;
+    double progress = 0.0;  // elapsed share of the shift window, clamped to [0, 1]
+    std::string_view phase = PHASE_NOT_STARTED;
+};
+
+// The caller guarantees workdays > 0 and monthly_salary >= 0.
+Earnings calculate_earnings(Moment now, double monthly_salary, double workdays,
+                            ClockTime start_clock, ClockTime end_clock);
