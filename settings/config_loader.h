@@ -1,0 +1,21 @@
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "locations.h"
+#include "settings_record.h"
+
+// The settings record from the first of CONFIG_FILE and the two legacy files that holds a JSON
+// object, or the defaults. Every failure moves on silently; nothing is ever written.
+SettingsRecord load_config(const SettingsLocations &locations);
+
+// The record that a file's bytes give, or nothing when they are not a JSON object by the
+// reader's rules: UTF-8 without byte-order mark, NaN / Infinity / -Infinity allowed, the
+// later of two equal keys wins, nesting limited to MAX_NESTING.
+std::optional<SettingsRecord> parse_settings_text(std::string_view bytes);
+
+inline constexpr int MAX_NESTING = 512;
+
+// Larger files are no settings file of ours; they are skipped without being read whole.
+inline constexpr qint64 MAX_SETTINGS_FILE_BYTES = 16 * 1024 * 1024;

@@ -1,0 +1,85 @@
+#include "config_writer.h"
+
+#include <QDir>
+#include <QSaveFile>
+
+namespace {
+
+void append_json_string(std::string &out, std::string_view text) {
+    static constexpr char HEX[] = "0123456789abcdef";
+    out += '"';
+    for (const char c : text) {
+        switch (c) {
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\b':
+                out += "\\b";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\f':
+                out += "\\f";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            default:
+                if (static_cast<unsigned char>(c) < 0x20) {
+                    out += "\\u00";
+                    out += HEX[(c >> 4) & 0xF];
+                    out += HEX[c & 0xF];
+                } else {
+                    out += c;
+                }
+        }
+    }
+    out += '"';
+}
+
+}  // namespace
+
+std::string settings_file_text(const SavedSettings &settings, std::string_view line_end) {
+    std::string out = "{";
+    const auto member = [&](std::string_view key) -> std::string & {
+        out.append(line_end).append("  \"").append(key).append("\": ");
+        return out;
+    };
+    append_json_string(member("monthly_salary"), settings.monthly_salary);
+    out += ',';
+    append_json_string(member("workdays"), settings.workdays);
+    out += ',';
+    append_json_string(member("start_time"), settings.start_time);
+    out += ',';
+    append_json_string(member("end_time"), settings.end_time);
+    out += ',';
+    member("x").append(std::to_string(settings.x)).append(",");
+    member("y").append(std::to_string(settings.y)).append(",");
+    member("topmost").append(settings.topmost ? "true" : "false");
+    out.append(line_end).append("}");
+    return out;
+}
+
+bool save_settings_file(const SettingsLocations &locations, const SavedSettings &settings) {
+    if (!QDir().mkpath(locations.CONFIG_DIR)) {
+        return false;
+    }
+    const std::string text = settings_file_text(settings);
+    QSaveFile file(locations.CONFIG_FILE);
+    if (!file.open(QIODevice::WriteOnly)) {
+        return false;
+    }
+    if (file.write(text.data(), static_cast<qint64>(text.size())) !=
+        static_cast<qint64>(text.size())) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "locations.h"
+
+// What a save writes, taken from the live fields and the window at the moment of the save.
+struct SavedSettings {
+    std::string monthly_salary;
+    std::string workdays;
+    std::string start_time;
+    std::string end_time;
+    int x = 0;
+    int y = 0;
+    bool topmost = true;
+};
+
+#ifdef _WIN32
+inline constexpr std::string_view NATIVE_LINE_END = "\r\n";
+#else
+inline constexpr std::string_view NATIVE_LINE_END = "\n";
+#endif
+
+// The file text: seven members in a fixed order, two-space indent, no line end after the
+// closing brace, non-ASCII text written as itself.
+std::string settings_file_text(const SavedSettings &settings,
+                               std::string_view line_end = NATIVE_LINE_END);
+
+// Creates CONFIG_DIR if needed and replaces CONFIG_FILE as a whole: the text goes to a
+// temporary file in the same folder that is renamed over the old one only once complete, so a
+// crash or a full disk leaves the old file or the new one, never a torn one. False on failure.
+bool save_settings_file(const SettingsLocations &locations, const SavedSettings &settings);

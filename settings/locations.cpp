@@ -1,0 +1,19 @@
+#include "locations.h"
+
+#include <QDir>
+
+SettingsLocations SettingsLocations::under(const QString &root) {
+    const QDir base(root);
+    return {
+        .CONFIG_ROOT = root,
+        .CONFIG_DIR = base.filePath(QStringLiteral("Goldmere")),
+        .CONFIG_FILE = base.filePath(QStringLiteral("Goldmere/settings.json")),
+        .LEGACY_CONFIG_FILES = {base.filePath(QStringLiteral("Pursewell/settings.json")),
+                                base.filePath(QStringLiteral("Coinhaven/settings.json"))},
+    };
+}
+
+SettingsLocations SettingsLocations::from_environment() {
+    const QString appdata = qEnvironmentVariable("APPDATA");
+    return under(appdata.isEmpty() ? QDir::homePath() : appdata);
+}

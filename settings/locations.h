@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+#include <array>
+
+// Where the settings file lives, and the two older places read when it is missing or unusable.
+struct SettingsLocations {
+    QString CONFIG_ROOT;
+    QString CONFIG_DIR;
+    QString CONFIG_FILE;
+    std::array<QString, 2> LEGACY_CONFIG_FILES;
+
+    static SettingsLocations under(const QString &root);
+
+    // APPDATA when it is set and not empty, else the home folder. An empty APPDATA would put
+    // the settings relative to whatever folder the program happened to start in.
+    static SettingsLocations from_environment();
+};

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <variant>
+
+// An array or object read from a settings file. Only its emptiness and its JSON text are ever
+// used: the text is shown in a field (where it fails validation) and emptiness decides `topmost`.
+struct JsonComposite {
+    std::string json;
+    bool empty = true;
+    friend bool operator==(const JsonComposite &, const JsonComposite &) = default;
+};
+
+// One value of the settings record. Whole numbers (written without fraction or exponent) are
+// kept apart from fractional ones because only whole numbers count as a window position.
+using SettingValue =
+    std::variant<std::nullptr_t, bool, std::int64_t, double, std::string, JsonComposite>;
+
+// The text a settings field starts with: texts as stored, whole numbers in plain decimal,
+// fractional numbers in their shortest round-trip form ("21.75", "12000.0", "1e+16", "1e-05").
+// Anything else gets a text that fails the field's validation, so the error state shows.
+std::string text_form(const SettingValue &value);
+
+// Loose truth: everything counts as on except false, null, zero, "" and an empty array/object.
+bool counts_as_on(const SettingValue &value);
+
+// The value as a window coordinate, when it is a whole number.
+std::optional<std::int64_t> whole_number(const SettingValue &value);

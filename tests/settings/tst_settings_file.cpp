@@ -1,0 +1,228 @@
+#include <QTest>
+#include <cmath>
+#include <limits>
+
+#include "clock.h"
+#include "config_loader.h"
+#include "config_writer.h"
+#include "number_text.h"
+#include "setting_value.h"
+
+Q_DECLARE_METATYPE(SettingValue)
+
+namespace {
+
+QString qs(const std::string &text) {
+    return QString::fromStdString(text);
+}
+
+}  // namespace
+
+class TestSettingsFile : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void reader_rules_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("loads");
+        QTest::addColumn<QString>("salary");  // text form of monthly_salary when it loads
+
+        QTest::newRow("empty object keeps the defaults") << QByteArray("{}") << true << "10000";
+        QTest::newRow("white space around") << QByteArray(" \t\r\n{}\n ") << true << "10000";
+        QTest::newRow("text value")
+            << QByteArray("{\"monthly_salary\": \"12,000\"}") << true << "12,000";
+        QTest::newRow("whole number")
+            << QByteArray("{\"monthly_salary\": 12000}") << true << "12000";
+        QTest::newRow("fractional number")
+            << QByteArray("{\"monthly_salary\": 12000.0}") << true << "12000.0";
+        QTest::newRow("exponent is fractional")
+            << QByteArray("{\"monthly_salary\": 1E3}") << true << "1000.0";
+        QTest::newRow("later key wins")
+            << QByteArray("{\"monthly_salary\": \"1\", \"monthly_salary\": \"2\"}") << true << "2";
+        QTest::newRow("NaN") << QByteArray("{\"monthly_salary\": NaN}") << true << "nan";
+        QTest::newRow("Infinity") << QByteArray("{\"monthly_salary\": Infinity}") << true << "inf";
+        QTest::newRow("-Infinity")
+            << QByteArray("{\"monthly_salary\": -Infinity}") << true << "-inf";
+        QTest::newRow("array value")
+            << QByteArray("{\"monthly_salary\": [1, \"a\", {}]}") << true << "[1,\"a\",{}]";
+        QTest::newRow("non-ASCII text")
+            << QByteArray("{\"monthly_salary\": \"\xE4\xB8\x80\xE4\xB8\x87\"}") << true << "一万";
+        QTest::newRow("escaped NUL in a text") << QByteArray("{\"monthly_salary\": \"a\\u0000b\"}")
+                                               << true << QString("a") + QChar(0) + "b";
+        QTest::newRow("past the whole-number type")
+            << QByteArray("{\"monthly_salary\": 18446744073709551615}") << true
+            << "1.8446744073709552e+19";
+
+        QTest::newRow("empty file") << QByteArray() << false << "";
+        QTest::newRow("array") << QByteArray("[]") << false << "";
+        QTest::newRow("null") << QByteArray("null") << false << "";
+        QTest::newRow("text") << QByteArray("\"settings\"") << false << "";
+        QTest::newRow("number") << QByteArray("12") << false << "";
+        QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBF{}") << false << "";
+        QTest::newRow("invalid UTF-8")
+            << QByteArray("{\"monthly_salary\": \"\xFF\"}") << false << "";
+        QTest::newRow("invalid UTF-8 in a key") << QByteArray("{\"\xC3\": 1}") << false << "";
+        QTest::newRow("truncated") << QByteArray("{\"monthly_salary\": \"1") << false << "";
+        QTest::newRow("trailing comma") << QByteArray("{\"x\": 1,}") << false << "";
+        QTest::newRow("comment") << QByteArray("{} // note") << false << "";
+        QTest::newRow("single quotes") << QByteArray("{'x': 1}") << false << "";
+        QTest::newRow("raw control character") << QByteArray("{\"a\": \"\t\"}") << false << "";
+        QTest::newRow("content after the document") << QByteArray("{} {}") << false << "";
+        QTest::newRow("NUL after the document") << QByteArray("{}\0x", 4) << false << "";
+        QTest::newRow("Inf") << QByteArray("{\"x\": Inf}") << false << "";
+        QTest::newRow("-NaN") << QByteArray("{\"x\": -NaN}") << false << "";
+        QTest::newRow("nan in lower case") << QByteArray("{\"x\": nan}") << false << "";
+        QTest::newRow("deep nesting")
+            << QByteArray("{\"x\": ") + QByteArray(100000, '[') + QByteArray(100000, ']') + "}"
+            << false << "";
+        QTest::newRow("deep but unclosed") << QByteArray(1000000, '{') << false << "";
+    }
+    void reader_rules() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, loads);
+        QFETCH(QString, salary);
+        const auto record = parse_settings_text(std::string_view(bytes.data(), bytes.size()));
+        QCOMPARE(record.has_value(), loads);
+        if (record) {
+            QCOMPARE(qs(::text_form(record->monthly_salary)), salary);
+        }
+    }
+
+    void whole_numbers_stay_apart_from_fractional_ones() {
+        const auto record = parse_settings_text(
+            "{\"x\": 100, \"y\": 100.0, \"topmost\": 1e2, \"extra\": {\"a\": [1]}, \"z\": -1200}");
+        QVERIFY(record);
+        QCOMPARE(whole_number(record->x), std::optional<std::int64_t>(100));
+        QCOMPARE(whole_number(record->y), std::nullopt);
+        QCOMPARE(std::get<double>(record->topmost), 100.0);
+        QCOMPARE(record->other_keys.size(), 2u);
+        QCOMPARE(record->other_keys[0].first, "extra");
+        QCOMPARE(qs(::text_form(record->other_keys[0].second)), "{\"a\":[1]}");
+        QCOMPARE(whole_number(record->other_keys[1].second), std::optional<std::int64_t>(-1200));
+    }
+
+    void text_form_data() {
+        QTest::addColumn<SettingValue>("value");
+        QTest::addColumn<QString>("text");
+        const double inf = std::numeric_limits<double>::infinity();
+        QTest::newRow("text untrimmed") << SettingValue(std::string(" 9:00 ")) << " 9:00 ";
+        QTest::newRow("whole") << SettingValue(std::int64_t{12000}) << "12000";
+        QTest::newRow("negative whole") << SettingValue(std::int64_t{-1200}) << "-1200";
+        QTest::newRow("21.75") << SettingValue(21.75) << "21.75";
+        QTest::newRow("12000.0") << SettingValue(12000.0) << "12000.0";
+        QTest::newRow("0.1") << SettingValue(0.1) << "0.1";
+        QTest::newRow("zero") << SettingValue(0.0) << "0.0";
+        QTest::newRow("negative zero") << SettingValue(-0.0) << "-0.0";
+        QTest::newRow("0.0001 is positional") << SettingValue(0.0001) << "0.0001";
+        QTest::newRow("0.00001 is scientific") << SettingValue(0.00001) << "1e-05";
+        QTest::newRow("1.5e-07") << SettingValue(1.5e-7) << "1.5e-07";
+        QTest::newRow("just below 1e16")
+            << SettingValue(9999999999999998.0) << "9999999999999998.0";
+        QTest::newRow("1e16 is scientific") << SettingValue(1e16) << "1e+16";
+        QTest::newRow("1.2345e+300") << SettingValue(1.2345e300) << "1.2345e+300";
+        QTest::newRow("-2.5e-300") << SettingValue(-2.5e-300) << "-2.5e-300";
+        QTest::newRow("infinity") << SettingValue(inf) << "inf";
+        QTest::newRow("minus infinity") << SettingValue(-inf) << "-inf";
+        QTest::newRow("not a number") << SettingValue(std::nan("")) << "nan";
+        QTest::newRow("null") << SettingValue(nullptr) << "null";
+        QTest::newRow("true") << SettingValue(true) << "true";
+        QTest::newRow("false") << SettingValue(false) << "false";
+        QTest::newRow("array") << SettingValue(JsonComposite{"[]", true}) << "[]";
+        QTest::newRow("object") << SettingValue(JsonComposite{"{\"a\":1}", false}) << "{\"a\":1}";
+    }
+    void text_form() {
+        QFETCH(SettingValue, value);
+        QFETCH(QString, text);
+        QCOMPARE(qs(::text_form(value)), text);
+    }
+
+    // Values that are no text or finite number must show the error state, never a figure.
+    void texts_of_other_values_fail_validation_data() {
+        QTest::addColumn<SettingValue>("value");
+        QTest::newRow("null") << SettingValue(nullptr);
+        QTest::newRow("true") << SettingValue(true);
+        QTest::newRow("false") << SettingValue(false);
+        QTest::newRow("array") << SettingValue(JsonComposite{"[1]", false});
+        QTest::newRow("object") << SettingValue(JsonComposite{"{}", true});
+        QTest::newRow("nan") << SettingValue(std::nan(""));
+        QTest::newRow("inf") << SettingValue(std::numeric_limits<double>::infinity());
+    }
+    void texts_of_other_values_fail_validation() {
+        QFETCH(SettingValue, value);
+        const std::string text = ::text_form(value);
+        QVERIFY(!parse_salary_text(text));
+        QVERIFY(!parse_workdays_text(text));
+        QVERIFY(!parse_clock(text));
+    }
+
+    void fractional_texts_read_back_as_the_same_double() {
+        for (const double value : {21.75, 0.1, 1.0 / 3.0, 12000.0, 1e16, 1e-05, 5e-324,
+                                   1.7976931348623157e308, 123456.789e10}) {
+            const auto parsed = parse_workdays_text(::text_form(SettingValue(value)));
+            QVERIFY(parsed);
+            QCOMPARE(*parsed, value);
+        }
+    }
+
+    void counts_as_on_data() {
+        QTest::addColumn<SettingValue>("value");
+        QTest::addColumn<bool>("on");
+        QTest::newRow("true") << SettingValue(true) << true;
+        QTest::newRow("false") << SettingValue(false) << false;
+        QTest::newRow("null") << SettingValue(nullptr) << false;
+        QTest::newRow("0") << SettingValue(std::int64_t{0}) << false;
+        QTest::newRow("0.0") << SettingValue(0.0) << false;
+        QTest::newRow("2") << SettingValue(std::int64_t{2}) << true;
+        QTest::newRow("-0.5") << SettingValue(-0.5) << true;
+        QTest::newRow("empty text") << SettingValue(std::string()) << false;
+        QTest::newRow("text false") << SettingValue(std::string("false")) << true;
+        QTest::newRow("empty array") << SettingValue(JsonComposite{"[]", true}) << false;
+        QTest::newRow("array") << SettingValue(JsonComposite{"[0]", false}) << true;
+        QTest::newRow("empty object") << SettingValue(JsonComposite{"{}", true}) << false;
+    }
+    void counts_as_on() {
+        QFETCH(SettingValue, value);
+        QFETCH(bool, on);
+        QCOMPARE(::counts_as_on(value), on);
+    }
+
+    void file_text_is_exact() {
+        const SavedSettings example{"12,000", "21.75", "22:00", "06:00", 1500, 60, true};
+        const std::string lf = settings_file_text(example, "\n");
+        QCOMPARE(qs(lf),
+                 "{\n"
+                 "  \"monthly_salary\": \"12,000\",\n"
+                 "  \"workdays\": \"21.75\",\n"
+                 "  \"start_time\": \"22:00\",\n"
+                 "  \"end_time\": \"06:00\",\n"
+                 "  \"x\": 1500,\n"
+                 "  \"y\": 60,\n"
+                 "  \"topmost\": true\n"
+                 "}");
+        QCOMPARE(lf.size(), 146u);
+        QCOMPARE(settings_file_text(example, "\r\n").size(), 154u);
+    }
+
+    void file_text_escapes_only_what_json_needs() {
+        const SavedSettings odd{
+            "a\"b\\c", "\b\t\n\f\r", std::string("\x01\x1f\x7f", 3), "一万\xE2\x80\xA8", -1200,
+            -5,        false};
+        const std::string text = settings_file_text(odd, "\n");
+        QVERIFY(text.find("\"monthly_salary\": \"a\\\"b\\\\c\",") != std::string::npos);
+        QVERIFY(text.find("\"workdays\": \"\\b\\t\\n\\f\\r\",") != std::string::npos);
+        QVERIFY(text.find("\"start_time\": \"\\u0001\\u001f\x7f\",") != std::string::npos);
+        QVERIFY(text.find("\"end_time\": \"一万\xE2\x80\xA8\",") != std::string::npos);
+        QVERIFY(text.find("\"x\": -1200,\n  \"y\": -5,\n  \"topmost\": false\n}") !=
+                std::string::npos);
+        // What is written reads back as the same texts.
+        const auto record = parse_settings_text(text);
+        QVERIFY(record);
+        QCOMPARE(std::get<std::string>(record->monthly_salary), odd.monthly_salary);
+        QCOMPARE(std::get<std::string>(record->workdays), odd.workdays);
+        QCOMPARE(std::get<std::string>(record->start_time), odd.start_time);
+        QCOMPARE(std::get<std::string>(record->end_time), odd.end_time);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSettingsFile)
+#include "tst_settings_file.moc"
