@@ -1,0 +1,164 @@
+#include "coinhaven.h"
+
+#include <QCloseEvent>
+#include <QWindow>
+
+#include "config_loader.h"
+#include "config_writer.h"
+#include "constants.h"
+#include "refresh.h"
+#include "style.h"
+#include "title_button.h"
+
+namespace {
+
+constexpr int REFRESH_INTERVAL_MS = 250;
+constexpr int SAVE_DELAY_MS = 400;
+
+QString from_utf8(const std::string &text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QString field_text(const SettingValue &value) {
+    return from_utf8(text_form(value));
+}
+
+}  // namespace
+
+Coinhaven::Coinhaven(SettingsLocations locations, NowSource now, QWidget *parent)
+    : QWidget(parent),
+      _locations(std::move(locations)),
+      _now(std::move(now)),
+      config_data(load_config(_locations)) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    _save_job.setSingleShot(true);
+    _save_job.setTimerType(Qt::PreciseTimer);
+    connect(&_save_job, &QTimer::timeout, this, &Coinhaven::_save_config);
+
+    // The observers that save are attached later, in _bind_events, so these writes save nothing.
+    salary_var.set(field_text(config_data.monthly_salary));
+    workdays_var.set(field_text(config_data.workdays));
+    start_var.set(field_text(config_data.start_time));
+    end_var.set(field_text(config_data.end_time));
+    daily_var.set(QStringLiteral("¥0.00"));
+    status_var.set(QStringLiteral("等待计算"));
+
+    _configure_window();
+    _configure_styles();
+    _build_ui();
+    _bind_events();
+
+    _refresh_timer.setSingleShot(true);
+    connect(&_refresh_timer, &QTimer::timeout, this, &Coinhaven::_update_earnings);
+    _update_earnings();
+}
+
+void Coinhaven::destroy() {
+    close();
+}
+
+void Coinhaven::closeEvent(QCloseEvent *event) {
+    _save_config();
+    _refresh_timer.stop();
+    event->accept();
+}
+
+void Coinhaven::_schedule_save() {
+    _save_job.start(SAVE_DELAY_MS);
+}
+
+void Coinhaven::_save_config() {
+    _save_job.stop();
+    // A failed save is dropped; the next trigger writes the whole file again.
+    save_settings_file(_locations, {
+                                       .monthly_salary = salary_var.value().toStdString(),
+                                       .workdays = workdays_var.value().toStdString(),
+                                       .start_time = start_var.value().toStdString(),
+                                       .end_time = end_var.value().toStdString(),
+                                       .x = x(),
+                                       .y = y(),
+                                       .topmost = _is_on_top(),
+                                   });
+}
+
+// The native window knows the on-top state; the widget's own flags can lag behind it.
+bool Coinhaven::_is_on_top() const {
+    const Qt::WindowFlags flags = windowHandle() ? windowHandle()->flags() : windowFlags();
+    return flags.testFlag(Qt::WindowStaysOnTopHint);
+}
+
+void Coinhaven::_configure_window() {
+    setWindowTitle(QString::fromLatin1(APP_NAME));
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, qcolor(COLORS.window));
+    setPalette(colours);
+    setWindowFlag(Qt::FramelessWindowHint);
+    setWindowFlag(Qt::WindowStaysOnTopHint, counts_as_on(config_data.topmost));
+    setFixedSize(WINDOW_WIDTH, MAIN_HEIGHT);
+}
+
+void Coinhaven::_configure_styles() {
+    install_font_substitutes();
+    QPalette colours = palette();
+    colours.setColor(QPalette::WindowText, qcolor(COLORS.text));
+    colours.setColor(QPalette::Base, qcolor(COLORS.input));
+    colours.setColor(QPalette::Text, qcolor(COLORS.text));
+    setPalette(colours);
+}
+
+void Coinhaven::_bind_events() {
+    for (TextVariable *field : {&salary_var, &workdays_var, &start_var, &end_var}) {
+        connect(field, &TextVariable::written, this, &Coinhaven::_schedule_save);
+    }
+}
+
+void Coinhaven::_update_earnings() {
+    const std::string salary = salary_var.value().toStdString();
+    const std::string workdays = workdays_var.value().toStdString();
+    const std::string start = start_var.value().toStdString();
+    const std::string end = end_var.value().toStdString();
+    const RefreshView view = compute_refresh({salary, workdays, start, end}, _now());
+
+    _set_amount_text(from_utf8(view.amount_text));
+    daily_var.set(from_utf8(view.daily_text));
+    status_var.set(from_utf8(view.status_text));
+    error_var.set(from_utf8(view.error_text));
+    _progress = view.progress;
+    _draw_progress();
+    _refresh_timer.start(REFRESH_INTERVAL_MS);
+}
+
+void Coinhaven::_set_amount_text(const QString &text) {
+    if (text == _earned_text) {
+        return;
+    }
+    _earned_text = text;
+}
+
+void Coinhaven::_draw_progress() {
+}
+
+void Coinhaven::_toggle_page() {
+    const QPoint top_left = pos();
+    settings_open = !settings_open;
+    main_page->setVisible(!settings_open);
+    settings_page->setVisible(settings_open);
+    page_button->setText(settings_open ? QStringLiteral("返回") : QStringLiteral("设置"));
+    // The window grows and shrinks downwards: its top-left corner stays where it was.
+    setFixedSize(WINDOW_WIDTH, settings_open ? SETTINGS_HEIGHT : MAIN_HEIGHT);
+    move(top_left);
+}
+
+void Coinhaven::_toggle_topmost() {
+    const bool on_top = !_is_on_top();
+    // Changing the flag through QWidget would destroy and recreate the native window (losing
+    // its shape); the native window takes it in place, and the widget is told afterwards.
+    if (QWindow *window = windowHandle()) {
+        window->setFlag(Qt::WindowStaysOnTopHint, on_top);
+        overrideWindowFlags(window->flags());
+    } else {
+        setWindowFlag(Qt::WindowStaysOnTopHint, on_top);
+    }
+    pin_button->setText(on_top ? QStringLiteral("置顶") : QStringLiteral("普通"));
+    _schedule_save();
+}

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+
+#include "clock.h"
+#include "locations.h"
+#include "settings_record.h"
+#include "text_variable.h"
+
+class AmountCanvas;
+class BorderFrame;
+class ProgressCanvas;
+class QGridLayout;
+class QLabel;
+class TitleButton;
+
+using NowSource = std::function<Moment()>;
+
+// The widget: one frameless window that owns every piece of run-time state, the text
+// variables, the element tree and the deferred calls that drive the refresh.
+class Coinhaven : public QWidget {
+    Q_OBJECT
+  public:
+    // The settings are read from and saved under `locations`; `now` is read once per refresh.
+    // Tests and tools pass a folder of their own and a fixed moment.
+    explicit Coinhaven(SettingsLocations locations, NowSource now = local_now,
+                       QWidget *parent = nullptr);
+
+    // The one way to close: the close button, Escape on the main page and the window
+    // manager's close request all end here.
+    void destroy();
+
+    TextVariable salary_var;
+    TextVariable workdays_var;
+    TextVariable start_var;
+    TextVariable end_var;
+    TextVariable daily_var;
+    TextVariable status_var;
+    TextVariable error_var;
+
+    BorderFrame *outer = nullptr;
+    QWidget *titlebar = nullptr;
+    QLabel *title_label = nullptr;
+    TitleButton *close_button = nullptr;
+    TitleButton *pin_button = nullptr;
+    TitleButton *page_button = nullptr;
+    QWidget *page_container = nullptr;
+    QWidget *main_page = nullptr;
+    QWidget *settings_page = nullptr;
+    AmountCanvas *amount_canvas = nullptr;
+    QLabel *status_label = nullptr;
+    ProgressCanvas *progress_canvas = nullptr;
+    QWidget *fields = nullptr;
+    QLabel *error_label = nullptr;
+    QLabel *hint_label = nullptr;
+
+  protected:
+    void closeEvent(QCloseEvent *event) override;
+
+  private:
+    void _configure_window();
+    void _configure_styles();
+    void _build_ui();
+    void _build_main_page();
+    void _build_settings_page();
+    TitleButton *_title_button(const QString &text, void (Coinhaven::*command)(),
+                               std::string_view foreground, int width);
+    void _field(QGridLayout *grid, const QString &label, TextVariable *variable, int row,
+                int column);
+    void _bind_events();
+    void _schedule_save();
+    void _save_config();
+    bool _is_on_top() const;
+    void _update_earnings();
+    void _set_amount_text(const QString &text);
+    void _draw_progress();
+    void _toggle_page();
+    void _toggle_topmost();
+
+    SettingsLocations _locations;
+    NowSource _now;
+    SettingsRecord config_data;
+    QTimer _save_job;
+    double _progress = 0.0;
+    QString _earned_text = QStringLiteral("¥0.00");
+    bool settings_open = false;
+    QTimer _refresh_timer;
+};

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QColor>
+#include <QLineEdit>
+
+// A settings field in the flat field style, with a caret in its own colour: QLineEdit draws
+// the caret in the text colour, so the field hides that one and paints its own.
+class SettingsField : public QLineEdit {
+    Q_OBJECT
+  public:
+    SettingsField(const QColor &caret, QWidget *parent);
+
+  protected:
+    void paintEvent(QPaintEvent *event) override;
+
+  private:
+    QColor _caret;
+};

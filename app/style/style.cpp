@@ -1,0 +1,48 @@
+#include "style.h"
+
+#include <QFontDatabase>
+#include <QStringList>
+
+namespace {
+
+QString qstring(std::string_view text) {
+    return QString::fromUtf8(text.data(), text.size());
+}
+
+QFont font(std::string_view family, int points, bool bold) {
+    QFont result(qstring(family), points, bold ? QFont::Bold : QFont::Normal);
+    return result;
+}
+
+}  // namespace
+
+QColor qcolor(std::string_view hex) {
+    return QColor::fromString(qstring(hex));
+}
+
+void install_font_substitutes() {
+    QFont::insertSubstitutions(qstring(INTERFACE_FAMILY),
+                               {"WenQuanYi Micro Hei", "Noto Sans CJK SC", "Source Han Sans SC",
+                                "Microsoft YaHei", "PingFang SC", "Droid Sans Fallback"});
+    QFont::insertSubstitutions(
+        qstring(MONEY_FAMILY),
+        {"Segoe UI", "Inter Display", "Inter", "SF Pro Display", "Noto Sans", "DejaVu Sans"});
+}
+
+QFont interface_font(int points, bool bold) {
+    return font(INTERFACE_FAMILY, points, bold);
+}
+
+QFont money_font(int points) {
+    return font(MONEY_FAMILY, points, true);
+}
+
+QString field_style_sheet() {
+    // QLineEdit keeps 2 px left/right and 1 px top/bottom of its own inside the padding.
+    return QStringLiteral(
+               "QLineEdit { background: %1; color: %2; border: 1px solid %3; border-radius: 0;"
+               " padding: 7px 8px; selection-background-color: %4; selection-color: %2; }"
+               "QLineEdit:focus { border-color: %5; }")
+        .arg(qstring(COLORS.input), qstring(COLORS.text), qstring(COLORS.border),
+             qstring(COLORS.gold_dim), qstring(COLORS.gold));
+}

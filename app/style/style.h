@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+#include <string_view>
+
+#include "palette.h"
+
+inline constexpr std::string_view INTERFACE_FAMILY = "Microsoft YaHei UI";
+inline constexpr std::string_view MONEY_FAMILY = "Segoe UI Variable Display";
+
+QColor qcolor(std::string_view hex);
+
+// Where the two Windows families are missing, Qt falls back to good installed ones: a CJK sans
+// for the interface texts and a display sans for the money figures. Call once, before any font
+// is used.
+void install_font_substitutes();
+
+QFont interface_font(int points, bool bold = false);
+QFont money_font(int points);
+
+// The look of the four settings fields: flat one-colour frame, `border` at rest and `gold`
+// while focused, text inset 10 px left and right and 8 px top and bottom.
+QString field_style_sheet();

@@ -1,0 +1,187 @@
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "amount_canvas.h"
+#include "border_frame.h"
+#include "coinhaven.h"
+#include "progress_canvas.h"
+#include "settings_field.h"
+#include "title_button.h"
+
+namespace {
+
+// A clock the test sets; counts how often the widget reads it.
+struct TestClock {
+    Moment now = make_moment(2026, 12, 14, 13, 30);
+    int reads = 0;
+    NowSource source() {
+        return [this] {
+            ++reads;
+            return now;
+        };
+    }
+};
+
+QRect in_window(const QWidget *widget) {
+    return QRect(widget->mapTo(widget->window(), QPoint(0, 0)), widget->size());
+}
+
+QList<QWidget *> field_frames(const Coinhaven &widget) {
+    QList<QWidget *> frames;
+    for (auto *field : widget.fields->findChildren<SettingsField *>()) {
+        frames << field->parentWidget();
+    }
+    return frames;
+}
+
+}  // namespace
+
+class TestCoinhaven : public QObject {
+    Q_OBJECT
+
+    TestClock clock;
+    std::unique_ptr<QTemporaryDir> settings_root;
+    QPointer<Coinhaven> widget;
+
+  private slots:
+    void init() {
+        clock = TestClock{};
+        settings_root = std::make_unique<QTemporaryDir>();
+        widget = new Coinhaven(SettingsLocations::under(settings_root->path()), clock.source());
+        widget->show();
+        QVERIFY(QTest::qWaitForWindowExposed(widget));
+    }
+    void cleanup() { delete widget; }
+
+    void starts_with_the_default_fields_and_the_first_refresh_done() {
+        QCOMPARE(widget->salary_var.value(), "10000");
+        QCOMPARE(widget->workdays_var.value(), "21.75");
+        QCOMPARE(widget->start_var.value(), "09:00");
+        QCOMPARE(widget->end_var.value(), "18:00");
+        // The first refresh ran inside the constructor, before anything was shown.
+        QCOMPARE(widget->status_label->text(), "正在进账 · 50.0%");
+        QCOMPARE(widget->daily_var.value(), "¥459.77");
+        QCOMPARE(widget->error_var.value(), "");
+        QCOMPARE(widget->size(), QSize(390, 252));
+    }
+
+    void main_page_geometry() {
+        QCOMPARE(in_window(widget->outer), QRect(0, 0, 390, 252));
+        QCOMPARE(in_window(widget->titlebar), QRect(11, 6, 368, 46));
+        QCOMPARE(in_window(widget->page_container), QRect(18, 52, 354, 184));
+        const QRect amount = in_window(widget->amount_canvas);
+        QCOMPARE(amount.x(), 18);
+        QCOMPARE(amount.size(), QSize(354, 92));
+        const QRect progress = in_window(widget->progress_canvas);
+        QCOMPARE(progress.x(), 25);
+        QCOMPARE(progress.size(), QSize(340, 8));
+        // 9 px below the status line, which stands right under the amount canvas.
+        const QRect status = in_window(widget->status_label);
+        QCOMPARE(status.top(), amount.bottom() + 1);
+        QCOMPARE(progress.top(), status.bottom() + 1 + 9);
+        QVERIFY(widget->settings_page->isHidden());
+    }
+
+    void title_bar_reads_left_to_right() {
+        const QRect title = in_window(widget->title_label);
+        const QRect page = in_window(widget->page_button);
+        const QRect pin = in_window(widget->pin_button);
+        const QRect close = in_window(widget->close_button);
+        QCOMPARE(title.left(), 11 + 7);
+        QCOMPARE(close.right(), 378);
+        QCOMPARE(pin.right() + 1 + 3, close.left());
+        QCOMPARE(page.right() + 1 + 3, pin.left());
+        QCOMPARE(widget->page_button->text(), "设置");
+        QCOMPARE(widget->pin_button->text(), "置顶");
+        QCOMPARE(widget->close_button->text(), "×");
+    }
+
+    void settings_page_geometry() {
+        widget->page_button->click();
+        QCOMPARE(widget->size(), QSize(390, 424));
+        QTRY_COMPARE(in_window(widget->page_container), QRect(18, 52, 354, 356));
+        QCOMPARE(in_window(widget->outer), QRect(0, 0, 390, 424));
+        QCOMPARE(widget->page_button->text(), "返回");
+        const auto frames = field_frames(*widget);
+        QCOMPARE(frames.size(), 4);
+        for (int i = 0; i < 4; ++i) {
+            const QRect frame = in_window(frames[i]);
+            QCOMPARE(frame.width(), 170);
+            QCOMPARE(frame.x(), i % 2 == 0 ? 18 : 202);
+        }
+        QVERIFY(widget->main_page->isHidden());
+    }
+
+    void error_line_keeps_its_height_when_empty() {
+        widget->page_button->click();
+        const QRect hint_before = in_window(widget->hint_label);
+        QVERIFY(widget->error_label->height() > 0);
+        widget->salary_var.set("abc");
+        QTRY_COMPARE(widget->error_label->text(), "请输入有效金额、工作日和 HH:MM 时间");
+        QCOMPARE(in_window(widget->hint_label), hint_before);
+    }
+
+    void typing_in_a_field_changes_the_figures_at_the_next_refresh() {
+        widget->page_button->click();
+        auto *salary = widget->fields->findChildren<SettingsField *>().first();
+        salary->selectAll();
+        QTest::keyClicks(salary, "20,000");
+        QCOMPARE(widget->salary_var.value(), "20,000");
+        QTRY_COMPARE(widget->daily_var.value(), "¥919.54");
+        QCOMPARE(widget->status_var.value(), "正在进账 · 50.0%");
+
+        QTest::keyClicks(salary, "x");
+        QTRY_COMPARE(widget->status_var.value(), "请检查设置");
+        QCOMPARE(widget->daily_var.value(), "¥--");
+    }
+
+    void refresh_rearms_every_250_ms() {
+        const int reads = clock.reads;
+        QElapsedTimer elapsed;
+        elapsed.start();
+        QTRY_VERIFY_WITH_TIMEOUT(clock.reads >= reads + 1, 5000);
+        const qint64 first = elapsed.elapsed();
+        QTRY_VERIFY_WITH_TIMEOUT(clock.reads >= reads + 3, 5000);
+        // Each run arms the next at its end: never faster than the interval (less timer slack).
+        QVERIFY(elapsed.elapsed() - first >= 2 * 230);
+    }
+
+    void the_clock_is_read_once_per_refresh() {
+        int refreshes = 0;
+        connect(&widget->status_var, &TextVariable::written, this, [&] { ++refreshes; });
+        const int reads = clock.reads;
+        QTRY_VERIFY(refreshes >= 3);
+        QCOMPARE(clock.reads - reads, refreshes);
+    }
+
+    void the_close_button_ends_the_widget_and_its_refresh() {
+        widget->close_button->click();
+        QTRY_VERIFY(widget.isNull());
+        const int reads = clock.reads;
+        QTest::qWait(600);
+        QCOMPARE(clock.reads, reads);
+    }
+
+    void field_frames_are_gold_only_while_focused() {
+        widget->page_button->click();
+        const auto fields = widget->fields->findChildren<SettingsField *>();
+        widget->activateWindow();
+        fields[1]->setFocus();
+        QTRY_VERIFY(fields[1]->hasFocus());
+        const auto frame_colour = [](SettingsField *field) {
+            return field->grab().toImage().pixelColor(0, field->height() / 2);
+        };
+        QCOMPARE(frame_colour(fields[1]), QColor("#F4C45E"));
+        QCOMPARE(frame_colour(fields[0]), QColor("#344437"));
+        fields[2]->setFocus();
+        QTRY_VERIFY(fields[2]->hasFocus());
+        QCOMPARE(frame_colour(fields[1]), QColor("#344437"));
+        QCOMPARE(frame_colour(fields[2]), QColor("#F4C45E"));
+    }
+};
+
+QTEST_MAIN(TestCoinhaven)
+#include "tst_coinhaven.moc"
