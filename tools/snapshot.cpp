@@ -1,0 +1,93 @@
+// Renders the widget to a PNG without a display, at a chosen moment and with chosen settings:
+//   snapshot --out main.png [--page main|settings] [--at "2026-12-14 13:30[:SS]"]
+//            [--salary 10000] [--workdays 21.75] [--start 09:00] [--end 18:00] [--dpr 2]
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QPixmap>
+#include <QTemporaryDir>
+#include <cstdio>
+
+#include "coinhaven.h"
+#include "style.h"
+#include "title_button.h"
+
+namespace {
+
+Moment moment_from(const QString &text) {
+    const QDateTime at =
+        QDateTime::fromString(text, text.size() > 16 ? "yyyy-MM-dd HH:mm:ss" : "yyyy-MM-dd HH:mm");
+    if (!at.isValid()) {
+        return local_now();
+    }
+    const QDate date = at.date();
+    const QTime time = at.time();
+    return make_moment(date.year(), static_cast<unsigned>(date.month()),
+                       static_cast<unsigned>(date.day()), time.hour(), time.minute(),
+                       time.second());
+}
+
+// Lets the deferred refresh and any pending layout run, as the event loop would on screen.
+void settle(int milliseconds) {
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < milliseconds) {
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char *argv[]) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (qstrcmp(argv[i], "--dpr") == 0) {
+            qputenv("QT_SCALE_FACTOR", argv[i + 1]);
+        }
+    }
+    QApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    const QCommandLineOption out({"o", "out"}, "PNG file to write.", "file");
+    const QCommandLineOption page("page", "main or settings.", "page", "main");
+    const QCommandLineOption at("at", "Local moment, yyyy-MM-dd HH:mm[:ss].", "moment");
+    const QCommandLineOption salary("salary", "Monthly salary field text.", "text");
+    const QCommandLineOption workdays("workdays", "Workdays field text.", "text");
+    const QCommandLineOption start("start", "Start time field text.", "text");
+    const QCommandLineOption end("end", "End time field text.", "text");
+    const QCommandLineOption dpr("dpr", "Device pixel ratio.", "ratio", "1");
+    parser.addOptions({out, page, at, salary, workdays, start, end, dpr});
+    parser.process(app);
+    if (!parser.isSet(out)) {
+        std::fputs("snapshot: --out is required\n", stderr);
+        return 2;
+    }
+
+    install_font_substitutes();
+    const Moment now = parser.isSet(at) ? moment_from(parser.value(at)) : local_now();
+    // An empty settings folder of its own: the picture shows the defaults and the options given.
+    const QTemporaryDir settings_root;
+    auto *widget =
+        new Coinhaven(SettingsLocations::under(settings_root.path()), [now] { return now; });
+    const auto apply = [&](const QCommandLineOption &option, TextVariable &variable) {
+        if (parser.isSet(option)) {
+            variable.set(parser.value(option));
+        }
+    };
+    apply(salary, widget->salary_var);
+    apply(workdays, widget->workdays_var);
+    apply(start, widget->start_var);
+    apply(end, widget->end_var);
+    widget->show();
+    if (parser.value(page) == "settings") {
+        widget->page_button->click();
+    }
+    settle(400);
+
+    const bool saved = widget->grab().save(parser.value(out));
+    delete widget;
+    return saved ? 0 : 1;
+}

@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds in Release and runs every test; non-zero on any failure.
+source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
+
+# The window-manager tests run the widget on a real X server with openbox and drive it with
+# xdotool.
+TEST_PACKAGES=(xvfb xauth openbox xdotool x11-utils)
+
+install_missing "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+build -DDAYGILD_BUILD_TESTS=ON
+ctest --test-dir "$BUILD_DIR" --output-on-failure -j2
