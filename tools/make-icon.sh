@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Draws the program icon, a gold coin with a yen sign and a sparkle, with ImageMagick and packs
+# it as a multi-size Windows icon. The results are committed; run this only to change them.
+#   apt-get install imagemagick fonts-inter
+set -euo pipefail
+cd "$(dirname "$0")/../assets"
+font=/usr/share/fonts/opentype/inter/Inter-Bold.otf
+
+# The sparkle is the widget's own star: points 2.2 s from the centre, inner corners 0.55 s.
+star() { # x y s
+    awk -v x="$1" -v y="$2" -v s="$3" 'BEGIN {
+        printf "polygon %g,%g %g,%g %g,%g %g,%g %g,%g %g,%g %g,%g %g,%g",
+            x, y-2.2*s, x+0.55*s, y-0.55*s, x+2.2*s, y, x+0.55*s, y+0.55*s,
+            x, y+2.2*s, x-0.55*s, y+0.55*s, x-2.2*s, y, x-0.55*s, y-0.55*s }'
+}
+
+convert -size 256x256 xc:none \
+    -fill '#8C6929' -draw 'circle 128,132 128,12' \
+    -fill '#C8922F' -draw 'circle 128,126 128,8' \
+    \( -size 208x208 radial-gradient:'#FFE9A6-#E8B14A' \) -geometry +24+22 \
+    \( -size 256x256 xc:none -fill white -draw 'circle 128,126 128,22' \) \
+    -compose over -composite \
+    -fill none -stroke '#B07F2A' -strokewidth 5 -draw 'circle 128,126 128,34' \
+    -stroke none -fill '#6B4C17' -font "$font" -pointsize 132 -gravity center \
+    -annotate +0+2 '¥' -gravity northwest \
+    -fill '#FFFBEA' -draw "$(star 196 58 11)" \
+    -depth 8 goldmere.png
+
+convert goldmere.png -define icon:auto-resize=256,128,64,48,32,24,16 goldmere.ico
