@@ -1,7 +1,6 @@
 #include "coinhaven.h"
 
 #include <QCloseEvent>
-#include <QWindow>
 
 #include "config_loader.h"
 #include "config_writer.h"
@@ -47,6 +46,7 @@ Coinhaven::Coinhaven(SettingsLocations locations, NowSource now, QWidget *parent
     _configure_styles();
     _build_ui();
     _bind_events();
+    QTimer::singleShot(80, this, &Coinhaven::_apply_rounded_window);
 
     _refresh_timer.setSingleShot(true);
     connect(&_refresh_timer, &QTimer::timeout, this, &Coinhaven::_update_earnings);
@@ -81,22 +81,6 @@ void Coinhaven::_save_config() {
                                    });
 }
 
-// The native window knows the on-top state; the widget's own flags can lag behind it.
-bool Coinhaven::_is_on_top() const {
-    const Qt::WindowFlags flags = windowHandle() ? windowHandle()->flags() : windowFlags();
-    return flags.testFlag(Qt::WindowStaysOnTopHint);
-}
-
-void Coinhaven::_configure_window() {
-    setWindowTitle(QString::fromLatin1(APP_NAME));
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, qcolor(COLORS.window));
-    setPalette(colours);
-    setWindowFlag(Qt::FramelessWindowHint);
-    setWindowFlag(Qt::WindowStaysOnTopHint, counts_as_on(config_data.topmost));
-    setFixedSize(WINDOW_WIDTH, MAIN_HEIGHT);
-}
-
 void Coinhaven::_configure_styles() {
     install_font_substitutes();
     QPalette colours = palette();
@@ -104,12 +88,6 @@ void Coinhaven::_configure_styles() {
     colours.setColor(QPalette::Base, qcolor(COLORS.input));
     colours.setColor(QPalette::Text, qcolor(COLORS.text));
     setPalette(colours);
-}
-
-void Coinhaven::_bind_events() {
-    for (TextVariable *field : {&salary_var, &workdays_var, &start_var, &end_var}) {
-        connect(field, &TextVariable::written, this, &Coinhaven::_schedule_save);
-    }
 }
 
 void Coinhaven::_update_earnings() {
@@ -136,29 +114,4 @@ void Coinhaven::_set_amount_text(const QString &text) {
 }
 
 void Coinhaven::_draw_progress() {
-}
-
-void Coinhaven::_toggle_page() {
-    const QPoint top_left = pos();
-    settings_open = !settings_open;
-    main_page->setVisible(!settings_open);
-    settings_page->setVisible(settings_open);
-    page_button->setText(settings_open ? QStringLiteral("返回") : QStringLiteral("设置"));
-    // The window grows and shrinks downwards: its top-left corner stays where it was.
-    setFixedSize(WINDOW_WIDTH, settings_open ? SETTINGS_HEIGHT : MAIN_HEIGHT);
-    move(top_left);
-}
-
-void Coinhaven::_toggle_topmost() {
-    const bool on_top = !_is_on_top();
-    // Changing the flag through QWidget would destroy and recreate the native window (losing
-    // its shape); the native window takes it in place, and the widget is told afterwards.
-    if (QWindow *window = windowHandle()) {
-        window->setFlag(Qt::WindowStaysOnTopHint, on_top);
-        overrideWindowFlags(window->flags());
-    } else {
-        setWindowFlag(Qt::WindowStaysOnTopHint, on_top);
-    }
-    pin_button->setText(on_top ? QStringLiteral("置顶") : QStringLiteral("普通"));
-    _schedule_save();
 }

@@ -3,6 +3,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 #include "clock.h"
 #include "locations.h"
@@ -14,6 +15,7 @@ class BorderFrame;
 class ProgressCanvas;
 class QGridLayout;
 class QLabel;
+class QMouseEvent;
 class TitleButton;
 
 using NowSource = std::function<Moment()>;
@@ -58,6 +60,7 @@ class Coinhaven : public QWidget {
 
   protected:
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
   private:
     void _configure_window();
@@ -70,6 +73,11 @@ class Coinhaven : public QWidget {
     void _field(QGridLayout *grid, const QString &label, TextVariable *variable, int row,
                 int column);
     void _bind_events();
+    void _start_drag(QMouseEvent *event);
+    void _drag_window(QMouseEvent *event);
+    void _finish_drag(QMouseEvent *event);
+    void _handle_escape();
+    void _apply_rounded_window();
     void _schedule_save();
     void _save_config();
     bool _is_on_top() const;
@@ -83,6 +91,11 @@ class Coinhaven : public QWidget {
     NowSource _now;
     SettingsRecord config_data;
     QTimer _save_job;
+    struct DragOrigin {
+        QPoint pointer;  // on the screen, at the press
+        QPoint window;   // top-left corner, at the press
+    };
+    std::optional<DragOrigin> _drag_origin;
     double _progress = 0.0;
     QString _earned_text = QStringLiteral("¥0.00");
     bool settings_open = false;

@@ -1,22 +1,36 @@
 #include <QApplication>
+#include <QFileInfo>
+#include <QLibraryInfo>
 #include <cstdio>
-#include <cstdlib>
 
 #include "coinhaven.h"
-#include "style.h"
 
 namespace {
 
 // Without a display Qt would abort; say what is wrong and how to see the widget anyway.
 bool display_missing() {
 #if defined(Q_OS_LINUX) || defined(Q_OS_FREEBSD)
-    const auto unset = [](const char *name) {
-        const char *value = std::getenv(name);
-        return value == nullptr || *value == '\0';
-    };
-    return unset("QT_QPA_PLATFORM") && unset("DISPLAY") && unset("WAYLAND_DISPLAY");
+    return qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") &&
+           qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 #else
     return false;
+#endif
+}
+
+// A Wayland session places no windows for their programs, so a native Wayland window can neither
+// reopen where it was left nor follow the pointer by hand. Run through XWayland when Qt's X11
+// platform is there and nobody asked for another one.
+void prefer_xwayland() {
+#if defined(Q_OS_LINUX) || defined(Q_OS_FREEBSD)
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") ||
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") || qEnvironmentVariableIsEmpty("DISPLAY")) {
+        return;
+    }
+    const QString xcb_plugin =
+        QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms/libqxcb.so");
+    if (QFileInfo::exists(xcb_plugin)) {
+        qputenv("QT_QPA_PLATFORM", "xcb");
+    }
 #endif
 }
 
@@ -30,8 +44,8 @@ int main(int argc, char *argv[]) {
             stderr);
         return 2;
     }
+    prefer_xwayland();
     QApplication app(argc, argv);
-    install_font_substitutes();
     auto *widget = new Coinhaven(SettingsLocations::from_environment());  // deleted when closed
     widget->show();
     return app.exec();
