@@ -10,7 +10,6 @@
 #include <cstdio>
 
 #include "coinhaven.h"
-#include "style.h"
 #include "title_button.h"
 
 namespace {
@@ -66,7 +65,6 @@ int main(int argc, char *argv[]) {
         return 2;
     }
 
-    install_font_substitutes();
     const Moment now = parser.isSet(at) ? moment_from(parser.value(at)) : local_now();
     // An empty settings folder of its own: the picture shows the defaults and the options given.
     const QTemporaryDir settings_root;
