@@ -1,3 +1,4 @@
+#include <QDir>
 #include <QTest>
 #include <cmath>
 #include <limits>
@@ -184,6 +185,29 @@ class TestSettingsFile : public QObject {
         QFETCH(SettingValue, value);
         QFETCH(bool, on);
         QCOMPARE(::counts_as_on(value), on);
+    }
+
+    void locations_follow_appdata_else_home_data() {
+        QTest::addColumn<QByteArray>("appdata");  // "unset" for no variable at all
+        QTest::addColumn<QString>("root");
+        QTest::newRow("set") << QByteArray("/tmp/roaming") << "/tmp/roaming";
+        QTest::newRow("unset") << QByteArray("unset") << QDir::homePath();
+        QTest::newRow("empty counts as unset") << QByteArray("") << QDir::homePath();
+    }
+    void locations_follow_appdata_else_home() {
+        QFETCH(QByteArray, appdata);
+        QFETCH(QString, root);
+        if (appdata == "unset") {
+            qunsetenv("APPDATA");
+        } else {
+            qputenv("APPDATA", appdata);
+        }
+        const SettingsLocations locations = SettingsLocations::from_environment();
+        QCOMPARE(locations.CONFIG_ROOT, root);
+        QCOMPARE(locations.CONFIG_DIR, root + "/Goldmere");
+        QCOMPARE(locations.CONFIG_FILE, root + "/Goldmere/settings.json");
+        QCOMPARE(locations.LEGACY_CONFIG_FILES[0], root + "/Pursewell/settings.json");
+        QCOMPARE(locations.LEGACY_CONFIG_FILES[1], root + "/Coinhaven/settings.json");
     }
 
     void file_text_is_exact() {
