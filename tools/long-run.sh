@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# The long-run check: the widget on a real X server (Xvfb with openbox) for MINUTES minutes
+# (default 30), with the settings page opened and closed and a field edited every minute through
+# xdotool, sampling its memory and CPU every 10 s. Prints a summary; the samples go to
+# build/long-run.csv.   Usage: tools/long-run.sh [MINUTES]
+source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
+
+minutes=${1:-30}
+install_missing "${BUILD_PACKAGES[@]}" xvfb xauth openbox xdotool
+build -DDAYGILD_BUILD_TESTS=OFF -DDAYGILD_BUILD_BENCHMARKS=OFF >/dev/null
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+display=90
+while [ -e "/tmp/.X11-unix/X$display" ]; do display=$((display + 1)); done
+export DISPLAY=":$display"
+unset WAYLAND_DISPLAY QT_QPA_PLATFORM
+Xvfb "$DISPLAY" -screen 0 1920x1080x24 -nolisten tcp 2>/dev/null &
+pids+=($!)
+for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.1; done
+openbox >/dev/null 2>&1 &
+pids+=($!)
+sleep 1
+APPDATA="$work" "$BUILD_DIR/app/daygild" 2>/dev/null &
+widget=$!
+pids+=($widget)
+window=
+for _ in $(seq 100); do
+    window=$(xdotool search --onlyvisible --name '^Daygild$' 2>/dev/null | head -n 1) && [ -n "$window" ] && break
+    sleep 0.1
+done
+[ -n "$window" ] || { echo "long-run: the widget did not show" >&2; exit 1; }
+
+click_at() { # x y in window coordinates, clicks
+    local position x y
+    position=$(xdotool getwindowgeometry "$window" | sed -n 's/.*Position: \(-\?[0-9]*\),\(-\?[0-9]*\).*/\1 \2/p')
+    read -r x y <<<"$position"
+    xdotool mousemove $((x + $1)) $((y + $2)) click --repeat "$3" --delay 80 1
+}
+
+ticks=$(getconf CLK_TCK)
+csv="$BUILD_DIR/long-run.csv"
+echo "seconds,rss_kib,cpu_seconds" >"$csv"
+start=$(date +%s)
+end=$((start + minutes * 60))
+next_edit=$((start + 30))
+while [ "$(date +%s)" -lt "$end" ]; do
+    kill -0 "$widget" 2>/dev/null || { echo "long-run: the widget ended early" >&2; exit 1; }
+    now=$(date +%s)
+    rss=$(awk '/^VmRSS:/ {print $2}' "/proc/$widget/status")
+    cpu=$(awk -v t="$ticks" '{printf "%.2f", ($14 + $15) / t}' "/proc/$widget/stat")
+    echo "$((now - start)),$rss,$cpu" >>"$csv"
+    if [ "$now" -ge "$next_edit" ]; then
+        click_at 195 113 2          # double-click on the amount: the settings page
+        sleep 0.5
+        click_at 287 177 1          # the workdays field
+        xdotool key End 5 BackSpace Escape
+        next_edit=$((now + 60))
+    fi
+    sleep 10
+done
+
+awk -F, 'NR == 2 {t0 = $1; c0 = $3}
+         NR > 1 && $1 >= 60 && !m1 {m1 = $2; t1 = $1; c1 = $3}
+         NR > 1 {if ($2 > max) max = $2; last = $2; tl = $1; cl = $3}
+         END {
+           printf "samples: %d over %d s\n", NR - 1, tl - t0
+           printf "RSS after the first minute: %d KiB, at the end: %d KiB, highest: %d KiB\n", m1, last, max
+           printf "CPU after the first minute: %.2f%% of one core\n", 100 * (cl - c1) / (tl - t1)
+         }' "$csv"
