@@ -46,6 +46,9 @@ int main(int argc, char *argv[]) {
     }
     prefer_xwayland();
     QApplication app(argc, argv);
+    // The window's app id on Wayland, which ties it to its launcher and icon; on X11 the launcher
+    // names the window class instead.
+    QGuiApplication::setDesktopFileName(QStringLiteral(DAYGILD_APP_ID));
     auto *widget = new Coinhaven(SettingsLocations::from_environment());  // deleted when closed
     widget->show();
     return app.exec();

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Draws the program icon, a gold coin with a yen sign and a sparkle, with ImageMagick and packs
-# it as a multi-size Windows icon. The results are committed; run this only to change them.
+# Draws the program icon, a gold coin with a yen sign and a sparkle, with ImageMagick, packs it as
+# a multi-size Windows icon and scales it to the sizes of the desktop's icon theme. The results are
+# committed, so that a build needs no ImageMagick; run this only to change them.
+# packaging/icons/goldmere.svg is the same picture drawn by hand; change it together with this one.
 #   apt-get install imagemagick fonts-inter
 set -euo pipefail
 cd "$(dirname "$0")/../assets"
@@ -27,3 +29,10 @@ convert -size 256x256 xc:none \
     -depth 8 goldmere.png
 
 convert goldmere.png -define icon:auto-resize=256,128,64,48,32,24,16 goldmere.ico
+
+# The icon theme's sizes, scaled from the large picture, without time stamps, so that these
+# files change only when the picture does.
+for size in 16 24 32 48 64 128 256; do
+    convert goldmere.png -resize "${size}x${size}" -strip \
+        -define png:exclude-chunks=date,time "PNG32:../packaging/icons/goldmere-$size.png"
+done

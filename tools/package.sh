@@ -1,0 +1,165 @@
+#!/usr/bin/env bash
+# Builds the Debian package (Release, no tests) and checks it: its file list and control fields,
+# the launcher and software-centre entry it ships, and that it installs, starts through the link
+# in /usr/bin with its icon, and uninstalls without leaving its files behind.
+# Installs the package for real, so it needs root (or sudo); refuses if daygild is installed.
+source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
+
+BUILD_DIR=${DAYGILD_PACKAGE_BUILD_DIR:-$ROOT/build-package}
+APP_ID=io.github.daygild.Daygild
+
+# dpkg-shlibdeps (dpkg-dev) finds the libraries; the rest check the result.
+CHECK_PACKAGES=(dpkg-dev desktop-file-utils appstream file xvfb xauth x11-utils)
+
+# Every file and link the package installs, nothing else.
+EXPECTED_FILES="/usr/bin/daygild
+/usr/lib/daygild/assets/goldmere.ico
+/usr/lib/daygild/daygild
+/usr/share/applications/$APP_ID.desktop
+/usr/share/metainfo/$APP_ID.metainfo.xml
+$(for size in 16 24 32 48 64 128 256; do
+    echo "/usr/share/icons/hicolor/${size}x$size/apps/$APP_ID.png"
+done)
+/usr/share/icons/hicolor/scalable/apps/$APP_ID.svg"
+
+apt_get() {
+    local apt=(env DEBIAN_FRONTEND=noninteractive apt-get -q "$@")
+    if [ "$(id -u)" -eq 0 ]; then "${apt[@]}"; else sudo "${apt[@]}"; fi
+}
+
+fail() {
+    echo "daygild: package check failed: $*" >&2
+    exit 1
+}
+
+step() {
+    printf '\ndaygild: %s (%d s)\n' "$*" "$SECONDS"
+}
+
+scratch=$(mktemp -d)
+installed_here=false
+app_pid=
+cleanup() {
+    if [ -n "$app_pid" ]; then kill "$app_pid" 2>/dev/null || true; fi
+    if $installed_here; then
+        apt_get remove -y daygild >/dev/null || true
+    fi
+    rm -rf "$scratch"
+}
+trap cleanup EXIT
+
+install_missing "${BUILD_PACKAGES[@]}" "${CHECK_PACKAGES[@]}"
+if dpkg-query -W -f='${Status}' daygild 2>/dev/null | grep -q 'install ok installed'; then
+    echo "daygild: the package is installed on this machine; remove it first" \
+        "(apt-get remove daygild), this check installs and removes it itself" >&2
+    exit 1
+fi
+
+step "building the package"
+build -DDAYGILD_BUILD_TESTS=OFF -DDAYGILD_BUILD_BENCHMARKS=OFF
+rm -rf "$BUILD_DIR/deb"
+cpack --config "$BUILD_DIR/CPackConfig.cmake" -G DEB -B "$BUILD_DIR/deb" >/dev/null
+debs=("$BUILD_DIR"/deb/daygild_*.deb)
+if [ ${#debs[@]} -ne 1 ] || [ ! -f "${debs[0]}" ]; then
+    fail "expected one daygild_*.deb, found: ${debs[*]}"
+fi
+deb=${debs[0]}
+echo "daygild: built $deb"
+
+step "checking the control fields"
+field() { dpkg-deb --field "$deb" "$1"; }
+[ "$(field Package)" = daygild ] || fail "package name $(field Package)"
+[ "$(field Section)" = utils ] || fail "section $(field Section)"
+depends=$(field Depends)
+echo "Depends: $depends"
+echo "Recommends: $(field Recommends)"
+for needed in 'fonts-wqy-microhei | fonts-noto-cjk' qt6-qpa-plugins libqt6widgets6 libc6; do
+    [[ ", $depends," == *", $needed"[\ ,]* ]] || fail "Depends lacks $needed"
+done
+[ "$(field Recommends)" = fonts-inter ] || fail "Recommends: $(field Recommends)"
+
+step "checking the files"
+root=$scratch/root
+dpkg-deb -x "$deb" "$root"
+actual=$(cd "$root" && find . \( -type f -o -type l \) | sed 's|^\.||' | LC_ALL=C sort)
+expected=$(LC_ALL=C sort <<<"$EXPECTED_FILES")
+if [ "$actual" != "$expected" ]; then
+    diff <(echo "$expected") <(echo "$actual") >&2 || true
+    fail "the package's files differ from the expected list (- expected, + found)"
+fi
+echo "$actual"
+[ "$(readlink "$root/usr/bin/daygild")" = ../lib/daygild/daygild ] ||
+    fail "usr/bin/daygild links to $(readlink "$root/usr/bin/daygild")"
+[ -x "$root/usr/lib/daygild/daygild" ] || fail "the program is not executable"
+for size in 16 24 32 48 64 128 256; do
+    picture=$(file -b "$root/usr/share/icons/hicolor/${size}x$size/apps/$APP_ID.png")
+    [[ $picture == "PNG image data, $size x $size,"* ]] || fail "${size}x$size icon is $picture"
+done
+
+step "validating the launcher and the software-centre entry"
+desktop-file-validate "$root/usr/share/applications/$APP_ID.desktop"
+appstreamcli validate --no-net "$root/usr/share/metainfo/$APP_ID.metainfo.xml"
+appstreamcli validate-tree --no-net "$root"
+
+step "installing the package"
+installed_here=true
+# A fresh machine may lack the package lists for the dependencies; read them once and try again.
+if ! apt_get install -y "$deb"; then
+    apt_get update
+    apt_get install -y "$deb"
+fi
+[ "$(readlink -f /usr/bin/daygild)" = /usr/lib/daygild/daygild ] || fail "/usr/bin/daygild"
+[ "$(command -v daygild)" = /usr/bin/daygild ] || fail "daygild is not found on PATH"
+
+step "starting the installed program"
+# Its own settings folder and runtime folder, so that it touches nothing of the user's.
+export APPDATA=$scratch/appdata XDG_RUNTIME_DIR=$scratch/runtime
+mkdir -p "$APPDATA" && mkdir -m 700 "$XDG_RUNTIME_DIR"
+QT_QPA_PLATFORM=offscreen daygild 2>"$scratch/stderr" &
+app_pid=$!
+sleep 2
+kill -0 "$app_pid" 2>/dev/null || {
+    cat "$scratch/stderr" >&2
+    fail "the program ended within 2 s of its start"
+}
+kill "$app_pid"
+wait "$app_pid" 2>/dev/null || true
+app_pid=
+if [ -s "$scratch/stderr" ]; then
+    echo "daygild: the program said:" && cat "$scratch/stderr"
+fi
+echo "daygild: ran for 2 s on the offscreen platform"
+
+# On a real X server the window carries the icon it found beside the resolved program, and the
+# window class that the launcher's StartupWMClass names.
+cat >"$scratch/window.sh" <<'EOF'
+set -euo pipefail
+daygild 2>/dev/null &
+pid=$!
+trap 'kill $pid 2>/dev/null || true' EXIT
+for _ in $(seq 100); do
+    xprop -name Daygild WM_CLASS >/dev/null 2>&1 && break
+    sleep 0.1
+done
+xprop -name Daygild WM_CLASS
+icon=$(xprop -name Daygild -notype 32c _NET_WM_ICON)
+echo "${icon:0:40}"
+EOF
+window=$(xvfb-run -a bash "$scratch/window.sh")
+echo "$window"
+[[ $window == *'WM_CLASS(STRING) = "daygild", "daygild"'* ]] || fail "the window class is not daygild"
+[[ $window == *'_NET_WM_ICON = '[1-9]* ]] || fail "the window has no icon"
+grep -qx 'StartupWMClass=daygild' /usr/share/applications/$APP_ID.desktop ||
+    fail "the launcher names another window class"
+
+step "removing the package"
+apt_get remove -y daygild
+installed_here=false
+! dpkg-query -W -f='${Status}' daygild 2>/dev/null | grep -q 'install ok installed' ||
+    fail "the package is still installed"
+while read -r path; do
+    if [ -e "$path" ] || [ -L "$path" ]; then fail "$path is left after removal"; fi
+done <<<"$EXPECTED_FILES"
+[ ! -e /usr/lib/daygild ] || fail "/usr/lib/daygild is left after removal"
+
+step "the package is good: $deb"
