@@ -2,8 +2,11 @@
 
 #include <QTimer>
 #include <QWidget>
+#include <array>
+#include <cstdint>
 #include <functional>
 
+#include "canvas_items.h"
 #include "clock.h"
 #include "locations.h"
 #include "settings_record.h"
@@ -31,6 +34,9 @@ class Coinhaven : public QWidget {
     // The one way to close: the close button, Escape on the main page and the window
     // manager's close request all end here.
     void destroy();
+
+    // Animation frames drawn so far; tests and tools read it to follow the animation.
+    std::int64_t animation_tick() const { return _animation_tick; }
 
     TextVariable salary_var;
     TextVariable workdays_var;
@@ -75,6 +81,9 @@ class Coinhaven : public QWidget {
     bool _is_on_top() const;
     void _update_earnings();
     void _set_amount_text(const QString &text);
+    void _layout_amount_canvas();
+    void _position_sparkles(double center_x);
+    void _animate_gold_effect();
     void _draw_progress();
     void _toggle_page();
     void _toggle_topmost();
@@ -84,7 +93,21 @@ class Coinhaven : public QWidget {
     SettingsRecord config_data;
     QTimer _save_job;
     double _progress = 0.0;
+    std::int64_t _animation_tick = 0;
     QString _earned_text = QStringLiteral("¥0.00");
     bool settings_open = false;
     QTimer _refresh_timer;
+    QTimer _animation_timer;
+
+    // A sparkle's polygon on the amount canvas and the row of the sparkle table it follows.
+    struct SparkleItem {
+        PolygonHandle polygon;
+        display::SparkleSpec spec;
+    };
+
+    std::array<TextHandle, 8> glow_items;
+    TextHandle amount_item;
+    std::array<SparkleItem, 6> sparkle_items;
+    LineHandle progress_track;
+    LineHandle progress_fill;
 };
