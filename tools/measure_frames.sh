@@ -12,15 +12,16 @@ FLOOR=$BUILD_DIR/bench/display/bench_floor_frames
 MEASURE_SECONDS=${MEASURE_SECONDS:-60}
 WARM_UP_SECONDS=5
 
-# One line per process: CPU ticks (user + system), voluntary context switches of all its threads,
-# resident memory in kB.
+# One line per process: CPU time in ns and voluntary context switches, both summed over its
+# threads, and resident memory in kB. schedstat counts exact run time; the tick counts of
+# /proc/PID/stat are samples too coarse for a program that runs half a millisecond at a time.
 sample() {
-    local pid=$1 switches=0 task
-    for task in /proc/"$pid"/task/*/status; do
-        switches=$((switches + $(awk '/^voluntary_ctxt_switches/ {print $2}' "$task")))
+    local pid=$1 cpu=0 switches=0 task
+    for task in /proc/"$pid"/task/*; do
+        cpu=$((cpu + $(cut -d' ' -f1 "$task"/schedstat)))
+        switches=$((switches + $(awk '/^voluntary_ctxt_switches/ {print $2}' "$task"/status)))
     done
-    echo "$(awk '{print $14 + $15}' /proc/"$pid"/stat) $switches" \
-        "$(awk '/^VmRSS/ {print $2}' /proc/"$pid"/status)"
+    echo "$cpu $switches $(awk '/^VmRSS/ {print $2}' /proc/"$pid"/status)"
 }
 
 # Runs inside xvfb-run: openbox, then both programs at once, sampled after a warm-up and again
@@ -76,8 +77,8 @@ awk -v w="$widget_instructions" -v f="$floor_instructions" 'BEGIN {
 
 echo "one run of ${MEASURE_SECONDS} s on Xvfb with openbox, both at once, after ${WARM_UP_SECONDS} s"
 xvfb-run -a -s "-screen 0 1280x800x24" "$0" --on-display |
-    awk -v hz="$(getconf CLK_TCK)" -v s="$MEASURE_SECONDS" '
-    { name[NR] = $1; cpu[NR] = ($5 - $2) / hz / s * 100; cs[NR] = ($6 - $3) / s
+    awk -v s="$MEASURE_SECONDS" '
+    { name[NR] = $1; cpu[NR] = ($5 - $2) / 1e9 / s * 100; cs[NR] = ($6 - $3) / s
       rss0[NR] = $4 / 1024; rss1[NR] = $7 / 1024 }
     END {
         for (i = 1; i <= NR; ++i)
