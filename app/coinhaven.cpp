@@ -2,16 +2,22 @@
 
 #include <QCloseEvent>
 
+#include "amount_canvas.h"
+#include "amount_rules.h"
 #include "config_loader.h"
 #include "config_writer.h"
 #include "constants.h"
+#include "progress_canvas.h"
+#include "progress_rules.h"
 #include "refresh.h"
+#include "sparkle_rules.h"
 #include "style.h"
 #include "title_button.h"
 
 namespace {
 
 constexpr int REFRESH_INTERVAL_MS = 250;
+constexpr int ANIMATION_INTERVAL_MS = 80;
 constexpr int SAVE_DELAY_MS = 400;
 
 QString from_utf8(const std::string &text) {
@@ -50,7 +56,10 @@ Coinhaven::Coinhaven(SettingsLocations locations, NowSource now, QWidget *parent
 
     _refresh_timer.setSingleShot(true);
     connect(&_refresh_timer, &QTimer::timeout, this, &Coinhaven::_update_earnings);
+    _animation_timer.setSingleShot(true);
+    connect(&_animation_timer, &QTimer::timeout, this, &Coinhaven::_animate_gold_effect);
     _update_earnings();
+    _animate_gold_effect();
 }
 
 void Coinhaven::destroy() {
@@ -60,6 +69,7 @@ void Coinhaven::destroy() {
 void Coinhaven::closeEvent(QCloseEvent *event) {
     _save_config();
     _refresh_timer.stop();
+    _animation_timer.stop();
     event->accept();
 }
 
@@ -111,7 +121,64 @@ void Coinhaven::_set_amount_text(const QString &text) {
         return;
     }
     _earned_text = text;
+    const QFont font = money_font(display::amount_font_size(text));
+    for (const TextHandle glow : glow_items) {
+        amount_canvas->set_text(glow, text, font);
+    }
+    amount_canvas->set_text(amount_item, text, font);
+}
+
+// Runs on every resize of the amount canvas. The texts are anchored at their centres, so a new
+// text alone never needs this.
+void Coinhaven::_layout_amount_canvas() {
+    const double center_x = display::amount_center_x(amount_canvas->width());
+    for (std::size_t k = 0; k < glow_items.size(); ++k) {
+        const display::GlowOffset offset = display::GLOW_OFFSETS[k];
+        amount_canvas->move_text(glow_items[k],
+                                 {center_x + offset.dx, display::AMOUNT_CENTER_Y + offset.dy});
+    }
+    amount_canvas->move_text(amount_item, {center_x, display::AMOUNT_CENTER_Y});
+    _position_sparkles(center_x);
+}
+
+// Places the stars for the current frame without advancing it: a resize between two frames
+// shows the same stars at the new centre.
+void Coinhaven::_position_sparkles(double center_x) {
+    for (std::size_t i = 0; i < sparkle_items.size(); ++i) {
+        const display::SparkleState state =
+            display::sparkle_state(sparkle_items[i].spec, i, _animation_tick, center_x);
+        amount_canvas->set_polygon_points(sparkle_items[i].polygon,
+                                          display::_star_points(state.x, state.y, state.size));
+    }
+}
+
+void Coinhaven::_animate_gold_effect() {
+    ++_animation_tick;
+    amount_canvas->set_text_fill(
+        amount_item, qcolor(display::amount_shade(display::shimmer_at(_animation_tick))));
+    const double center_x = display::amount_center_x(amount_canvas->width());
+    _position_sparkles(center_x);
+    for (std::size_t i = 0; i < sparkle_items.size(); ++i) {
+        const display::SparkleState state =
+            display::sparkle_state(sparkle_items[i].spec, i, _animation_tick, center_x);
+        amount_canvas->set_polygon_style(sparkle_items[i].polygon,
+                                         qcolor(display::sparkle_palette[state.colour_index]),
+                                         state.visible);
+    }
+    // Armed when the frame is done, so a slow frame delays the animation instead of piling up.
+    _animation_timer.start(ANIMATION_INTERVAL_MS);
 }
 
 void Coinhaven::_draw_progress() {
+    const display::ProgressLines lines =
+        display::progress_lines(progress_canvas->width(), _progress);
+    progress_canvas->move_line(progress_track, lines.track);
+    if (!lines.fill) {
+        // The fill keeps its old length while hidden.
+        progress_canvas->set_line_visible(progress_fill, false);
+        return;
+    }
+    // Moved before it is shown, so an old length never reaches the screen.
+    progress_canvas->move_line(progress_fill, *lines.fill);
+    progress_canvas->set_line_visible(progress_fill, true);
 }

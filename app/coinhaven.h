@@ -2,9 +2,12 @@
 
 #include <QTimer>
 #include <QWidget>
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <optional>
 
+#include "canvas_items.h"
 #include "clock.h"
 #include "locations.h"
 #include "settings_record.h"
@@ -33,6 +36,9 @@ class Coinhaven : public QWidget {
     // The one way to close: the close button, Escape on the main page and the window
     // manager's close request all end here.
     void destroy();
+
+    // Animation frames drawn so far; tests and tools read it to follow the animation.
+    std::int64_t animation_tick() const { return _animation_tick; }
 
     TextVariable salary_var;
     TextVariable workdays_var;
@@ -83,6 +89,9 @@ class Coinhaven : public QWidget {
     bool _is_on_top() const;
     void _update_earnings();
     void _set_amount_text(const QString &text);
+    void _layout_amount_canvas();
+    void _position_sparkles(double center_x);
+    void _animate_gold_effect();
     void _draw_progress();
     void _toggle_page();
     void _toggle_topmost();
@@ -97,7 +106,21 @@ class Coinhaven : public QWidget {
     };
     std::optional<DragOrigin> _drag_origin;
     double _progress = 0.0;
+    std::int64_t _animation_tick = 0;
     QString _earned_text = QStringLiteral("¥0.00");
     bool settings_open = false;
     QTimer _refresh_timer;
+    QTimer _animation_timer;
+
+    // A sparkle's polygon on the amount canvas and the row of the sparkle table it follows.
+    struct SparkleItem {
+        PolygonHandle polygon;
+        display::SparkleSpec spec;
+    };
+
+    std::array<TextHandle, 8> glow_items;
+    TextHandle amount_item;
+    std::array<SparkleItem, 6> sparkle_items;
+    LineHandle progress_track;
+    LineHandle progress_fill;
 };

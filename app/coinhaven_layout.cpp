@@ -9,6 +9,7 @@
 #include "constants.h"
 #include "placement.h"
 #include "progress_canvas.h"
+#include "progress_rules.h"
 #include "settings_field.h"
 #include "style.h"
 #include "title_button.h"
@@ -93,6 +94,20 @@ void Coinhaven::_build_main_page() {
 
     amount_canvas = new AmountCanvas(main_page);
     place(column, amount_canvas, {});
+    // All items start at the origin; the canvas's first resize centres them.
+    const QFont amount_font = money_font(36);
+    for (TextHandle &glow : glow_items) {
+        glow = amount_canvas->create_text({}, _earned_text, amount_font, qcolor(COLORS.gold_deep));
+    }
+    amount_item = amount_canvas->create_text({}, _earned_text, amount_font, qcolor(COLORS.gold));
+    for (std::size_t i = 0; i < sparkle_items.size(); ++i) {
+        const display::SparkleSpec &spec = display::sparkle_specs[i];
+        sparkle_items[i] = {
+            amount_canvas->create_polygon(display::_star_points(0, 0, spec.size),
+                                          qcolor(COLORS.gold)),
+            spec,
+        };
+    }
 
     status_label = make_label({}, COLORS.text, interface_font(9), main_page);
     status_label->setAlignment(Qt::AlignCenter);
@@ -102,6 +117,14 @@ void Coinhaven::_build_main_page() {
 
     progress_canvas = new ProgressCanvas(main_page);
     place(column, progress_canvas, {.left = 7, .right = 7});
+    // The first _draw_progress, in the first refresh, replaces these before anything is shown.
+    using display::PROGRESS_INSET, display::PROGRESS_LINE_WIDTH, display::PROGRESS_Y;
+    progress_track =
+        progress_canvas->create_line(QLineF(PROGRESS_INSET, PROGRESS_Y, 340, PROGRESS_Y),
+                                     qcolor(COLORS.gold_deep), PROGRESS_LINE_WIDTH);
+    progress_fill =
+        progress_canvas->create_line(QLineF(PROGRESS_INSET, PROGRESS_Y, PROGRESS_INSET, PROGRESS_Y),
+                                     qcolor(COLORS.gold), PROGRESS_LINE_WIDTH);
     column->addStretch(1);
 }
 

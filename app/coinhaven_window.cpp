@@ -9,6 +9,7 @@
 #include <QWindow>
 
 #include "amount_canvas.h"
+#include "progress_canvas.h"
 #include "coinhaven.h"
 #include "constants.h"
 #include "rounded_corners.h"
@@ -55,7 +56,9 @@ void Coinhaven::_bind_events() {
     for (TextVariable *field : {&salary_var, &workdays_var, &start_var, &end_var}) {
         connect(field, &TextVariable::written, this, &Coinhaven::_schedule_save);
     }
+    connect(amount_canvas, &AmountCanvas::resized, this, &Coinhaven::_layout_amount_canvas);
     amount_canvas->installEventFilter(this);
+    connect(progress_canvas, &ProgressCanvas::resized, this, &Coinhaven::_draw_progress);
     // A window shortcut acts whichever element has the focus, the fields included.
     auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, this, &Coinhaven::_handle_escape);

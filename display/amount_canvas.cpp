@@ -1,16 +1,183 @@
 #include "amount_canvas.h"
 
+#include <QFontMetricsF>
 #include <QPaintEvent>
 #include <QPainter>
+#include <algorithm>
+#include <cmath>
 
 #include "style.h"
 
-AmountCanvas::AmountCanvas(QWidget *parent) : QWidget(parent) {
+namespace {
+
+// Antialiased edges reach into the next pixel.
+QRect pixels_touched(const QRectF &area) {
+    return area.toAlignedRect().adjusted(-1, -1, 1, 1);
+}
+
+QRect star_box(const display::StarPoints &points) {
+    double left = points[0];
+    double right = points[0];
+    double top = points[1];
+    double bottom = points[1];
+    for (std::size_t i = 0; i < points.size(); i += 2) {
+        left = std::min(left, points[i]);
+        right = std::max(right, points[i]);
+        top = std::min(top, points[i + 1]);
+        bottom = std::max(bottom, points[i + 1]);
+    }
+    return pixels_touched(QRectF(QPointF(left, top), QPointF(right, bottom)));
+}
+
+}  // namespace
+
+AmountCanvas::AmountCanvas(QWidget *parent) : QWidget(parent), _background(qcolor(COLORS.window)) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFixedHeight(HEIGHT);
 }
 
+TextHandle AmountCanvas::create_text(QPointF position, const QString &text, const QFont &font,
+                                     const QColor &fill) {
+    _texts.push_back({position, text, font, fill});
+    _text_paints.push_back(
+        {.shape = _shape_of(text, font), .top_left = {}, .dirty = {}, .pen = QPen(fill)});
+    _place(_texts.size() - 1);
+    update(_text_paints.back().dirty);
+    return {_texts.size() - 1};
+}
+
+PolygonHandle AmountCanvas::create_polygon(const display::StarPoints &points, const QColor &fill) {
+    _polygons.push_back({points, fill, true});
+    _polygon_paints.push_back({star_box(points), QBrush(fill)});
+    update(_polygon_paints.back().dirty);
+    return {_polygons.size() - 1};
+}
+
+void AmountCanvas::move_text(TextHandle handle, QPointF position) {
+    TextItem &item = _texts[handle.index];
+    if (item.position == position) {
+        return;
+    }
+    item.position = position;
+    const QRect before = _text_paints[handle.index].dirty;
+    _place(handle.index);
+    update(before);
+    update(_text_paints[handle.index].dirty);
+}
+
+void AmountCanvas::set_text(TextHandle handle, const QString &text, const QFont &font) {
+    TextItem &item = _texts[handle.index];
+    TextPaint &paint = _text_paints[handle.index];
+    item.text = text;
+    item.font = font;
+    const QRect before = paint.dirty;
+    paint.shape = _shape_of(text, font);
+    _place(handle.index);
+    update(before);
+    update(paint.dirty);
+}
+
+void AmountCanvas::set_text_fill(TextHandle handle, const QColor &fill) {
+    TextItem &item = _texts[handle.index];
+    if (item.fill == fill) {
+        return;
+    }
+    item.fill = fill;
+    _text_paints[handle.index].pen = QPen(fill);
+    update(_text_paints[handle.index].dirty);
+}
+
+void AmountCanvas::set_polygon_points(PolygonHandle handle, const display::StarPoints &points) {
+    PolygonItem &item = _polygons[handle.index];
+    if (item.points == points) {
+        return;
+    }
+    item.points = points;
+    PolygonPaint &paint = _polygon_paints[handle.index];
+    const QRect before = paint.dirty;
+    paint.dirty = star_box(points);
+    if (item.visible) {
+        update(before.united(paint.dirty));
+    }
+}
+
+void AmountCanvas::set_polygon_style(PolygonHandle handle, const QColor &fill, bool visible) {
+    PolygonItem &item = _polygons[handle.index];
+    if (item.fill == fill && item.visible == visible) {
+        return;
+    }
+    item.fill = fill;
+    item.visible = visible;
+    PolygonPaint &paint = _polygon_paints[handle.index];
+    paint.brush = QBrush(fill);
+    update(paint.dirty);
+}
+
+const AmountCanvas::TextShape &AmountCanvas::_shape_of(const QString &text, const QFont &font) {
+    // The glow copies and the amount always change together, so one shape serves all nine.
+    if (_last_shape.text == text && _last_shape.font == font && !_last_shape.size.isEmpty()) {
+        return _last_shape;
+    }
+    const QFontMetricsF metrics(font, this);
+    const QSizeF size(metrics.horizontalAdvance(text), metrics.height());
+    QStaticText layout(text);
+    layout.setTextFormat(Qt::PlainText);
+    _last_shape = {
+        .text = text,
+        .font = font,
+        .layout = layout,
+        .size = size,
+        .ink = metrics.boundingRect(text)
+                   .translated(0, metrics.ascent())
+                   .united(QRectF(QPointF(0, 0), size)),
+    };
+    return _last_shape;
+}
+
+// Text boxes start on whole pixels, so the glyphs are as sharp as the font makes them and the
+// glow copies keep their exact offsets from the amount.
+void AmountCanvas::_place(std::size_t index) {
+    const QPointF centre = _texts[index].position;
+    TextPaint &paint = _text_paints[index];
+    const QSizeF size = paint.shape.size;
+    paint.top_left = QPointF(std::round(centre.x() - size.width() / 2),
+                             std::round(centre.y() - size.height() / 2));
+    paint.dirty = pixels_touched(paint.shape.ink.translated(paint.top_left));
+}
+
 void AmountCanvas::paintEvent(QPaintEvent *event) {
+    const QRegion &dirty = event->region();
     QPainter painter(this);
-    painter.fillRect(event->rect(), qcolor(COLORS.window));
+    painter.fillRect(event->rect(), _background);
+    const QFont *font = nullptr;
+    for (const TextPaint &paint : _text_paints) {
+        if (!dirty.intersects(paint.dirty)) {
+            continue;
+        }
+        if (font == nullptr || *font != paint.shape.font) {
+            font = &paint.shape.font;
+            painter.setFont(*font);
+        }
+        painter.setPen(paint.pen);
+        painter.drawStaticText(paint.top_left, paint.shape.layout);
+    }
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    for (std::size_t i = 0; i < _polygons.size(); ++i) {
+        const PolygonPaint &paint = _polygon_paints[i];
+        if (!_polygons[i].visible || !dirty.intersects(paint.dirty)) {
+            continue;
+        }
+        const display::StarPoints &points = _polygons[i].points;
+        std::array<QPointF, 8> corners;
+        for (std::size_t k = 0; k < corners.size(); ++k) {
+            corners[k] = QPointF(points[2 * k], points[2 * k + 1]);
+        }
+        painter.setBrush(paint.brush);
+        painter.drawPolygon(corners.data(), static_cast<int>(corners.size()));
+    }
+}
+
+void AmountCanvas::resizeEvent(QResizeEvent *) {
+    emit resized();
 }

@@ -1,8 +1,14 @@
 #pragma once
 
+#include <QPen>
 #include <QWidget>
+#include <vector>
 
-// The 8-px band under the status line that shows the elapsed share of the shift.
+#include "canvas_items.h"
+
+// The 8-px band under the status line that shows the elapsed share of the shift: round-ended
+// lines, stacked in creation order. It repaints only where a line really changed, so the
+// refresh may redraw the bar four times a second for nothing.
 class ProgressCanvas : public QWidget {
     Q_OBJECT
   public:
@@ -10,6 +16,26 @@ class ProgressCanvas : public QWidget {
 
     explicit ProgressCanvas(QWidget *parent);
 
+    LineHandle create_line(const QLineF &line, const QColor &fill, double width);
+    void move_line(LineHandle handle, const QLineF &line);
+    void set_line_visible(LineHandle handle, bool visible);
+
+    const std::vector<LineItem> &lines() const { return _lines; }
+
+  signals:
+    void resized();
+
   protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+  private:
+    struct LinePaint {
+        QRect dirty;
+        QPen pen;
+    };
+
+    std::vector<LineItem> _lines;
+    std::vector<LinePaint> _line_paints;
+    QColor _background;
 };

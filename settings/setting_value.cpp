@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <string_view>
 
 namespace {
@@ -34,7 +33,13 @@ std::string shortest_round_trip(double value) {
             digits += c;
         }
     }
-    const int exponent = value == 0.0 ? 0 : std::atoi(scientific.data() + e_at + 1);
+    // The buffer is not terminated: read the exponent within the text, never past its end.
+    int exponent = 0;
+    if (value != 0.0) {
+        const std::string_view written = scientific.substr(e_at + 1);
+        const char *first = written.data() + (written.front() == '+' ? 1 : 0);
+        std::from_chars(first, written.data() + written.size(), exponent);
+    }
     std::string text = negative ? "-" : "";
     if (exponent >= -4 && exponent < 16) {
         if (exponent < 0) {

@@ -7,7 +7,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 
 minutes=${1:-30}
 install_missing "${BUILD_PACKAGES[@]}" xvfb xauth openbox xdotool
-build -DDAYGILD_BUILD_TESTS=OFF -DDAYGILD_BUILD_BENCHMARKS=OFF >/dev/null
+build daygild >/dev/null
 
 work=$(mktemp -d)
 pids=()

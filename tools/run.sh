@@ -3,5 +3,5 @@
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 
 install_missing "${BUILD_PACKAGES[@]}"
-build -DDAYGILD_BUILD_TESTS=OFF -DDAYGILD_BUILD_BENCHMARKS=OFF
+build daygild
 exec "$BUILD_DIR/app/daygild"

@@ -37,7 +37,15 @@ install_missing() {
     fi
 }
 
+# Configures in Release with the -D options given, then builds the targets given (all without any).
 build() {
-    cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
-    cmake --build "$BUILD_DIR"
+    local options=() targets=() argument
+    for argument in "$@"; do
+        case $argument in
+            -D*) options+=("$argument") ;;
+            *) targets+=(--target "$argument") ;;
+        esac
+    done
+    cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release "${options[@]}" >/dev/null
+    cmake --build "$BUILD_DIR" "${targets[@]}"
 }

@@ -16,8 +16,9 @@ QFont font(std::string_view family, int points, bool bold) {
 
 }  // namespace
 
+// Colours change every animation frame: read the hex text in place, without a QString.
 QColor qcolor(std::string_view hex) {
-    return QColor::fromString(qstring(hex));
+    return QColor::fromString(QLatin1StringView(hex.data(), static_cast<qsizetype>(hex.size())));
 }
 
 void install_font_substitutes() {

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QLineF>
+#include <QPointF>
+#include <QString>
+#include <cstddef>
+
+#include "sparkle_rules.h"
+
+// The items a canvas paints, as the widget sees them. A canvas hands out a handle for each item
+// it creates; the widget changes the item through the canvas by that handle and never holds the
+// item itself. Handles count items of one kind in creation order.
+
+struct TextHandle {
+    std::size_t index = 0;
+};
+
+struct PolygonHandle {
+    std::size_t index = 0;
+};
+
+struct LineHandle {
+    std::size_t index = 0;
+};
+
+// A line of text whose bounding box (advance width by line height) is centred on `position`.
+struct TextItem {
+    QPointF position;
+    QString text;
+    QFont font;
+    QColor fill;
+};
+
+// A filled star outline, drawn without an outline of its own.
+struct PolygonItem {
+    display::StarPoints points;
+    QColor fill;
+    bool visible = true;
+};
+
+// A straight line with round ends: each end reaches half the width beyond its end point.
+struct LineItem {
+    QLineF line;
+    QColor fill;
+    double width = 1;
+    bool visible = true;
+};

@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# Measures the widget's animation against the floor (bench/display), side by side:
+#   1. instructions per frame under callgrind, offscreen: (count at 240 frames - count at 40) / 200,
+#      so start-up cancels out and the figure repeats on a noisy machine;
+#   2. whole-process CPU, voluntary context switches per second (all threads) and resident memory,
+#      both programs running at once for MEASURE_SECONDS (default 60) on Xvfb with openbox.
+# Usage: tools/measure_frames.sh   (installs what is missing and builds under build/ first)
+source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
+
+WIDGET=$BUILD_DIR/bench/display/bench_widget_frames
+FLOOR=$BUILD_DIR/bench/display/bench_floor_frames
+MEASURE_SECONDS=${MEASURE_SECONDS:-60}
+WARM_UP_SECONDS=5
+
+# One line per process: CPU time in ns and voluntary context switches, both summed over its
+# threads, and resident memory in kB. schedstat counts exact run time; the tick counts of
+# /proc/PID/stat are samples too coarse for a program that runs half a millisecond at a time.
+sample() {
+    local pid=$1 cpu=0 switches=0 task
+    for task in /proc/"$pid"/task/*; do
+        cpu=$((cpu + $(cut -d' ' -f1 "$task"/schedstat)))
+        switches=$((switches + $(awk '/^voluntary_ctxt_switches/ {print $2}' "$task"/status)))
+    done
+    echo "$cpu $switches $(awk '/^VmRSS/ {print $2}' /proc/"$pid"/status)"
+}
+
+# Runs inside xvfb-run: openbox, then both programs at once, sampled after a warm-up and again
+# MEASURE_SECONDS later.
+on_display() {
+    openbox >/dev/null 2>&1 &
+    local openbox_pid=$!
+    sleep 1
+    QT_QPA_PLATFORM=xcb "$WIDGET" 2>/dev/null &
+    local widget_pid=$!
+    QT_QPA_PLATFORM=xcb "$FLOOR" 2>/dev/null &
+    local floor_pid=$!
+    sleep "$WARM_UP_SECONDS"
+    local widget_start floor_start
+    widget_start=$(sample "$widget_pid")
+    floor_start=$(sample "$floor_pid")
+    sleep "$MEASURE_SECONDS"
+    echo "widget $widget_start $(sample "$widget_pid")"
+    echo "floor $floor_start $(sample "$floor_pid")"
+    kill "$widget_pid" "$floor_pid" "$openbox_pid"
+    wait 2>/dev/null || true
+}
+
+if [ "${1:-}" = --on-display ]; then
+    on_display
+    exit
+fi
+
+install_missing "${BUILD_PACKAGES[@]}" xvfb xauth openbox valgrind
+build -DDAYGILD_BUILD_BENCHMARKS=ON >/dev/null
+
+instructions() {
+    local out
+    out=$(mktemp)
+    QT_QPA_PLATFORM=offscreen valgrind --tool=callgrind --callgrind-out-file="$out" \
+        "$1" --frames "$2" >/dev/null 2>&1
+    awk '/^totals:/ {print $2}' "$out"
+    rm -f "$out"
+}
+
+per_frame() {
+    local few many
+    few=$(instructions "$1" 40)
+    many=$(instructions "$1" 240)
+    echo $(((many - few) / 200))
+}
+
+echo "instructions per frame (callgrind, offscreen, 240 - 40 frames)"
+widget_instructions=$(per_frame "$WIDGET")
+floor_instructions=$(per_frame "$FLOOR")
+awk -v w="$widget_instructions" -v f="$floor_instructions" 'BEGIN {
+    printf "  widget %d   floor %d   ratio %.3f (goal <= 1.2)\n", w, f, w / f }'
+
+echo "one run of ${MEASURE_SECONDS} s on Xvfb with openbox, both at once, after ${WARM_UP_SECONDS} s"
+xvfb-run -a -s "-screen 0 1280x800x24" "$0" --on-display |
+    awk -v s="$MEASURE_SECONDS" '
+    { name[NR] = $1; cpu[NR] = ($5 - $2) / 1e9 / s * 100; cs[NR] = ($6 - $3) / s
+      rss0[NR] = $4 / 1024; rss1[NR] = $7 / 1024 }
+    END {
+        for (i = 1; i <= NR; ++i)
+            printf "  %-6s CPU %.2f %%   voluntary switches %.1f /s   RSS %.1f -> %.1f MiB\n",
+                   name[i], cpu[i], cs[i], rss0[i], rss1[i]
+        printf "  widget / floor: CPU %.2f, switches %.2f (goals <= 1), RSS %.2f (goal <= 1.15)\n",
+               cpu[1] / cpu[2], cs[1] / cs[2], rss1[1] / rss1[2]
+    }'
