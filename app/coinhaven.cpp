@@ -19,6 +19,8 @@ namespace {
 constexpr int REFRESH_INTERVAL_MS = 250;
 constexpr int ANIMATION_INTERVAL_MS = 80;
 constexpr int SAVE_DELAY_MS = 400;
+// The corner shape waits until the window system has the window at its size.
+constexpr int CORNERS_AFTER_START_MS = 80;
 
 QString from_utf8(const std::string &text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -52,7 +54,7 @@ Coinhaven::Coinhaven(SettingsLocations locations, NowSource now, QWidget *parent
     _configure_styles();
     _build_ui();
     _bind_events();
-    QTimer::singleShot(80, this, &Coinhaven::_apply_rounded_window);
+    QTimer::singleShot(CORNERS_AFTER_START_MS, this, &Coinhaven::_apply_rounded_window);
 
     _refresh_timer.setSingleShot(true);
     connect(&_refresh_timer, &QTimer::timeout, this, &Coinhaven::_update_earnings);

@@ -2,20 +2,24 @@
 
 #include <QPaintEvent>
 #include <QPainter>
+#include <cmath>
 
 #include "style.h"
 
 namespace {
 
 // The round ends reach half the width beyond the end points; antialiasing one pixel more.
-QRect line_box(const LineItem &item) {
-    const double reach = item.width / 2;
-    return QRectF(item.line.p1(), item.line.p2())
+QRect line_box(const QLineF &line, double width) {
+    const double reach = width / 2;
+    return QRectF(line.p1(), line.p2())
         .normalized()
         .adjusted(-reach, -reach, reach, reach)
         .toAlignedRect()
         .adjusted(-1, -1, 1, 1);
 }
+
+// The rasteriser places edges on a grid of 1/64 device pixel: finer moves change no pixel.
+constexpr double RASTER_STEPS_PER_PIXEL = 64;
 
 }  // namespace
 
@@ -28,23 +32,34 @@ ProgressCanvas::ProgressCanvas(QWidget *parent)
 LineHandle ProgressCanvas::create_line(const QLineF &line, const QColor &fill, double width) {
     _lines.push_back({line, fill, width, true});
     _line_paints.push_back(
-        {line_box(_lines.back()), QPen(fill, width, Qt::SolidLine, Qt::RoundCap)});
+        {line_box(line, width), line, QPen(fill, width, Qt::SolidLine, Qt::RoundCap)});
     update(_line_paints.back().dirty);
     return {_lines.size() - 1};
 }
 
 void ProgressCanvas::move_line(LineHandle handle, const QLineF &line) {
     LineItem &item = _lines[handle.index];
-    if (item.line == line) {
-        return;
-    }
     item.line = line;
     LinePaint &paint = _line_paints[handle.index];
-    const QRect before = paint.dirty;
-    paint.dirty = line_box(item);
-    if (item.visible) {
-        update(before.united(paint.dirty));
+    if (_same_on_screen(paint.shown, line)) {
+        return;
     }
+    // A line that keeps its start changes only between its old and its new end.
+    const QRect changed = paint.shown.p1() == line.p1()
+                              ? line_box(QLineF(paint.shown.p2(), line.p2()), item.width)
+                              : paint.dirty.united(line_box(line, item.width));
+    paint.shown = line;
+    paint.dirty = line_box(line, item.width);
+    if (item.visible) {
+        update(changed);
+    }
+}
+
+bool ProgressCanvas::_same_on_screen(const QLineF &a, const QLineF &b) const {
+    const double steps = RASTER_STEPS_PER_PIXEL * devicePixelRatioF();
+    const auto step = [steps](double coordinate) { return std::llround(coordinate * steps); };
+    return step(a.x1()) == step(b.x1()) && step(a.y1()) == step(b.y1()) &&
+           step(a.x2()) == step(b.x2()) && step(a.y2()) == step(b.y2());
 }
 
 void ProgressCanvas::set_line_visible(LineHandle handle, bool visible) {

@@ -7,8 +7,9 @@
 #include "canvas_items.h"
 
 // The 8-px band under the status line that shows the elapsed share of the shift: round-ended
-// lines, stacked in creation order. It repaints only where a line really changed, so the
-// refresh may redraw the bar four times a second for nothing.
+// lines, stacked in creation order. It repaints only where a line changes on screen, so the
+// refresh may redraw the bar four times a second for nothing: during a shift the fill grows by
+// a few thousandths of a pixel per refresh, which shows only every few seconds.
 class ProgressCanvas : public QWidget {
     Q_OBJECT
   public:
@@ -32,8 +33,11 @@ class ProgressCanvas : public QWidget {
   private:
     struct LinePaint {
         QRect dirty;
+        QLineF shown;  // the line as last sent to the screen
         QPen pen;
     };
+
+    bool _same_on_screen(const QLineF &a, const QLineF &b) const;
 
     std::vector<LineItem> _lines;
     std::vector<LinePaint> _line_paints;

@@ -24,7 +24,15 @@ class PaintLog : public QObject {
     }
 };
 
-enum class Change { SameFill, SamePoints, SameStyle, SamePosition, HiddenStarMoves, SameLine };
+enum class Change {
+    SameFill,
+    SamePoints,
+    SameStyle,
+    SamePosition,
+    HiddenStarMoves,
+    SameLine,
+    FinerThanTheRaster
+};
 
 }  // namespace
 
@@ -82,6 +90,18 @@ class TestCanvases : public QObject {
         QVERIFY(log.painted.contains(QPoint(42, 30)));
     }
 
+    // During a shift the fill grows at its right end; the rest of the bar stays as it is.
+    void a_growing_line_repaints_around_its_end() {
+        progress->move_line(line, QLineF(6, 4, 300, 4));
+        QTRY_VERIFY(log.paints > 0);
+        QTest::qWait(50);
+        log.painted = {};
+        progress->move_line(line, QLineF(6, 4, 301, 4));
+        QTRY_VERIFY(!log.painted.isEmpty());
+        QVERIFY(log.painted.contains(QPoint(301, 4)));
+        QVERIFY(QRect(296, 0, 10, 8).contains(log.painted.boundingRect()));
+    }
+
     void a_new_shade_repaints_the_text_alone() {
         amount->set_text_fill(text, qcolor(COLORS.gold_light));
         QTRY_VERIFY(log.paints > 0);
@@ -99,6 +119,7 @@ class TestCanvases : public QObject {
         QTest::newRow("same text position") << Change::SamePosition;
         QTest::newRow("a hidden star moves") << Change::HiddenStarMoves;
         QTest::newRow("same line") << Change::SameLine;
+        QTest::newRow("a move finer than the raster") << Change::FinerThanTheRaster;
     }
 
     void an_unchanged_item_repaints_nothing() {
@@ -127,6 +148,10 @@ class TestCanvases : public QObject {
                 break;
             case Change::SameLine:
                 progress->move_line(line, QLineF(6, 4, 334, 4));
+                break;
+            case Change::FinerThanTheRaster:
+                progress->move_line(line, QLineF(6, 4, 334.005, 4));
+                QCOMPARE(progress->lines()[0].line.x2(), 334.005);  // the model is exact
                 break;
         }
         QTest::qWait(150);
