@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
@@ -30,6 +31,11 @@ int main(int argc, char *argv[]) {
             stderr);
         return 2;
     }
+#ifdef SIGXFSZ
+    // Past a file-size limit the kernel would end the widget with SIGXFSZ in the middle of a
+    // save; ignored, the write fails instead and the save is dropped like any other failure.
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
     QApplication app(argc, argv);
     install_font_substitutes();
     auto *widget = new Coinhaven(SettingsLocations::from_environment());  // deleted when closed
