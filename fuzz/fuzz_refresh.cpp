@@ -8,6 +8,7 @@
 // instants on that date the phase is the one the clock rules give.
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <string_view>
