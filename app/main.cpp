@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QLibraryInfo>
+#include <csignal>
 #include <cstdio>
 
 #include "coinhaven.h"
@@ -45,6 +46,11 @@ int main(int argc, char *argv[]) {
         return 2;
     }
     prefer_xwayland();
+#ifdef SIGXFSZ
+    // Past a file-size limit the kernel would end the widget with SIGXFSZ in the middle of a
+    // save; ignored, the write fails instead and the save is dropped like any other failure.
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
     QApplication app(argc, argv);
     // The window's app id on Wayland, which ties it to its launcher and icon; on X11 the launcher
     // names the window class instead.

@@ -1,5 +1,7 @@
 #include "refresh.h"
 
+#include <cmath>
+
 #include "earnings.h"
 #include "money_text.h"
 #include "number_text.h"
@@ -8,8 +10,10 @@ namespace {
 
 constexpr std::string_view STATUS_SEPARATOR = " · ";
 
+// Both numbers are finite, but their quotient can still overflow (1e308 over 0.5): the figures
+// would read "¥inf" and "¥nan", so such settings count as invalid like a negative salary.
 bool settings_invalid(double monthly_salary, double workdays) {
-    return monthly_salary < 0.0 || workdays <= 0.0;
+    return monthly_salary < 0.0 || workdays <= 0.0 || !std::isfinite(monthly_salary / workdays);
 }
 
 RefreshView error_view() {

@@ -4,32 +4,73 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 #include <QFile>
-#include <cmath>
+#include <QFileInfo>
+#include <charconv>
 #include <cstdint>
+#include <limits>
+
+#include "number_text.h"
 
 namespace {
 
 using JsonWriter = rapidjson::Writer<rapidjson::StringBuffer, rapidjson::UTF8<>, rapidjson::UTF8<>,
                                      rapidjson::CrtAllocator, rapidjson::kWriteNanAndInfFlag>;
 
-// The iterative parser keeps its own stack, so deep nesting cannot overflow ours.
+// The iterative parser keeps its own stack, so deep nesting cannot overflow ours. Numbers come
+// as their text and are converted here: RapidJSON 1.1's own conversion overflows a signed int
+// on exponents near -2^31 (undefined behaviour) and turns 1000e306 into a tiny negative number.
 constexpr unsigned PARSE_FLAGS =
     rapidjson::kParseNanAndInfFlag | rapidjson::kParseValidateEncodingFlag |
-    rapidjson::kParseIterativeFlag | rapidjson::kParseFullPrecisionFlag;
+    rapidjson::kParseIterativeFlag | rapidjson::kParseNumbersAsStringsFlag;
 
-// The reader takes a private copy of a plain string stream while it reads a number; this one it
-// reads in place, so the handler sees how far the text has been read.
-struct InPlaceStream : rapidjson::StringStream {
-    using rapidjson::StringStream::StringStream;
-};
+// The value of a number as the reader spelled it. RapidJSON also takes "Inf", "-Inf" and "-NaN";
+// only NaN, Infinity and -Infinity count. A number beyond the double range makes the text
+// invalid, as RapidJSON itself does for 1e309; one too small for a double becomes 0.
+std::optional<SettingValue> number_value(std::string_view spelled) {
+    if (spelled == "NaN") {
+        return std::numeric_limits<double>::quiet_NaN();
+    }
+    if (spelled == "Infinity" || spelled == "-Infinity") {
+        const double infinity = std::numeric_limits<double>::infinity();
+        return spelled.front() == '-' ? -infinity : infinity;
+    }
+    if (spelled.find_first_of(".eE") == std::string_view::npos) {
+        std::int64_t whole = 0;
+        const auto [end, error] =
+            std::from_chars(spelled.data(), spelled.data() + spelled.size(), whole);
+        if (error == std::errc{} && end == spelled.data() + spelled.size()) {
+            return whole;
+        }
+        // Beyond the whole-number type: kept as a plain number, never a window coordinate.
+    }
+    if (const auto fractional = parse_number(spelled)) {
+        return *fractional;
+    }
+    return std::nullopt;
+}
+
+// Text as UTF-8. The reader validates the bytes of the file, but a "\uDC00" escape without a
+// leading surrogate still comes out as the three bytes of a lone surrogate, which no UTF-8 text
+// may hold and which the writer would copy into a file the reader then rejects. Each becomes
+// U+FFFD, also three bytes; 0xED only ever leads a sequence, so a byte-wise scan is exact.
+std::string utf8_text(const char *text, rapidjson::SizeType length) {
+    std::string out(text, length);
+    for (std::size_t i = 0; i + 2 < out.size(); ++i) {
+        if (static_cast<unsigned char>(out[i]) == 0xED &&
+            static_cast<unsigned char>(out[i + 1]) >= 0xA0) {
+            out.replace(i, 3, "\xEF\xBF\xBD");
+            i += 2;
+        }
+    }
+    return out;
+}
 
 // Builds the record from the reader's events. Members of the top-level object land in the
 // record, a later member replacing an earlier one of the same key; an array or object standing
 // as a member value is captured as its JSON text. Anything but an object at the top fails.
 class RecordBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, RecordBuilder> {
   public:
-    RecordBuilder(const InPlaceStream &stream, SettingsRecord &record)
-        : _stream(stream), _record(record) {}
+    explicit RecordBuilder(SettingsRecord &record) : _record(record) {}
 
     bool Null() {
         return value(nullptr, [](JsonWriter &w) { return w.Null(); });
@@ -37,34 +78,30 @@ class RecordBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Rec
     bool Bool(bool b) {
         return value(b, [b](JsonWriter &w) { return w.Bool(b); });
     }
-    bool Int(int i) { return Int64(i); }
-    bool Uint(unsigned u) { return Int64(u); }
-    bool Int64(int64_t i) {
-        return value(i, [i](JsonWriter &w) { return w.Int64(i); });
-    }
-    bool Uint64(uint64_t u) {
-        if (u <= static_cast<uint64_t>(INT64_MAX)) {
-            return Int64(static_cast<int64_t>(u));
-        }
-        // Beyond the whole-number type: kept as a plain number, never a window coordinate.
-        return value(static_cast<double>(u), [u](JsonWriter &w) { return w.Uint64(u); });
-    }
-    bool Double(double d) {
-        if (!std::isfinite(d) && !non_finite_spelled_right()) {
+    bool RawNumber(const char *text, rapidjson::SizeType length, bool) {
+        const auto number = number_value(std::string_view(text, length));
+        if (!number) {
             return false;
         }
-        return value(d, [d](JsonWriter &w) { return w.Double(d); });
+        if (const auto *whole = std::get_if<std::int64_t>(&*number)) {
+            return value(*whole, [i = *whole](JsonWriter &w) { return w.Int64(i); });
+        }
+        const double fractional = std::get<double>(*number);
+        return value(fractional, [fractional](JsonWriter &w) { return w.Double(fractional); });
     }
     bool String(const char *text, rapidjson::SizeType length, bool) {
-        return value(std::string(text, length),
-                     [=](JsonWriter &w) { return w.String(text, length); });
+        std::string utf8 = utf8_text(text, length);
+        return value(utf8, [&utf8](JsonWriter &w) {
+            return w.String(utf8.data(), static_cast<rapidjson::SizeType>(utf8.size()));
+        });
     }
     bool Key(const char *text, rapidjson::SizeType length, bool) {
+        const std::string utf8 = utf8_text(text, length);
         if (_depth == 1) {
-            _key.assign(text, length);
+            _key = utf8;
             return true;
         }
-        return _writer.Key(text, length);
+        return _writer.Key(utf8.data(), static_cast<rapidjson::SizeType>(utf8.size()));
     }
     bool StartObject() {
         return open(true, [](JsonWriter &w) { return w.StartObject(); });
@@ -139,13 +176,6 @@ class RecordBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Rec
         _record.other_keys.emplace_back(_key, std::move(setting));
     }
 
-    // RapidJSON also takes "Inf", "-Inf" and "-NaN"; only NaN, Infinity and -Infinity count.
-    bool non_finite_spelled_right() const {
-        const std::string_view read(_stream.head_, _stream.Tell());
-        return (read.ends_with("NaN") && !read.ends_with("-NaN")) || read.ends_with("Infinity");
-    }
-
-    const InPlaceStream &_stream;
     SettingsRecord &_record;
     int _depth = 0;
     std::string _key;
@@ -154,6 +184,11 @@ class RecordBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Rec
 };
 
 std::optional<std::string> read_whole_file(const QString &path) {
+    // Only a regular file (or a link to one): opening a named pipe would wait for a writer that
+    // never comes, and a device can be read without end.
+    if (!QFileInfo(path).isFile()) {
+        return std::nullopt;
+    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || file.size() > MAX_SETTINGS_FILE_BYTES) {
         return std::nullopt;
@@ -173,10 +208,15 @@ std::optional<SettingsRecord> parse_settings_text(std::string_view bytes) {
     if (bytes.starts_with("\xEF\xBB\xBF") || bytes.find('\0') != std::string_view::npos) {
         return std::nullopt;
     }
-    const std::string text(bytes);
-    InPlaceStream stream(text.c_str());
+    // RapidJSON's UTF-8 check takes the continuation bytes that a lead byte announces without
+    // looking for the end of the text, so a file cut off inside a character would be read up
+    // to three bytes past it. Three spare NULs keep those reads inside the buffer; the first
+    // NUL already ends the text for the reader.
+    std::string text(bytes);
+    text.append(3, '\0');
+    rapidjson::StringStream stream(text.c_str());
     SettingsRecord record;
-    RecordBuilder builder(stream, record);
+    RecordBuilder builder(record);
     rapidjson::Reader reader;
     if (reader.Parse<PARSE_FLAGS>(stream, builder).IsError()) {
         return std::nullopt;

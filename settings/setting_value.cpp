@@ -10,6 +10,9 @@ template <class... Ts>
 struct Overloaded : Ts... {
     using Ts::operator()...;
 };
+// Clang 14 cannot deduce the arguments of an aggregate template by itself.
+template <class... Ts>
+Overloaded(Ts...) -> Overloaded<Ts...>;
 
 // Shortest digits that read back as the same double, placed as a person would write them:
 // positionally with at least one decimal for 1e-4 <= |v| < 1e16, otherwise d.ddde±XX.

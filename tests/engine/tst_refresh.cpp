@@ -125,6 +125,7 @@ void TestRefresh::error_state_data() {
     add_fields_row("salary with a unit", {.salary = "12000元"});
     add_fields_row("salary too large", {.salary = "1e400"});
     add_fields_row("salary infinite", {.salary = "inf"});
+    add_fields_row("daily salary past the double range", {.salary = "1e308", .workdays = "0.5"});
     add_fields_row("empty salary", {.salary = ""});
     add_fields_row("workdays with a comma", {.workdays = "21,75"});
     add_fields_row("workdays 0", {.workdays = "0"});

@@ -54,7 +54,30 @@ class TestSettingsFile : public QObject {
             << QByteArray("{\"monthly_salary\": 18446744073709551615}") << true
             << "1.8446744073709552e+19";
 
+        QTest::newRow("exponent near the int limit")
+            << QByteArray("{\"monthly_salary\": 0.0000000000e-2147483639}") << true << "0.0";
+        QTest::newRow("too small for a double")
+            << QByteArray("{\"monthly_salary\": 1e-400}") << true << "0.0";
+        QTest::newRow("largest double")
+            << QByteArray("{\"monthly_salary\": 1.7976931348623157e308}") << true
+            << "1.7976931348623157e+308";
+        QTest::newRow("numbers inside an array")
+            << QByteArray("{\"monthly_salary\": [1.0, 1e-400, -0, 1e2]}") << true
+            << "[1.0,0.0,0,100.0]";
+        QTest::newRow("surrogate pair escape")
+            << QByteArray("{\"monthly_salary\": \"\\ud83d\\ude00\"}") << true
+            << QString::fromUtf8("\U0001F600");
+        QTest::newRow("lone surrogate escape")
+            << QByteArray("{\"monthly_salary\": [\"a\\udc00b\"], \"\\udc00\": 1}") << true
+            << QString::fromUtf8("[\"a\uFFFDb\"]");
+
         QTest::newRow("empty file") << QByteArray() << false << "";
+        QTest::newRow("past the double range")
+            << QByteArray("{\"monthly_salary\": 1e309}") << false << "";
+        QTest::newRow("past the double range with a small exponent")
+            << QByteArray("{\"monthly_salary\": 1000e306}") << false << "";
+        QTest::newRow("cut off inside a character")
+            << QByteArray("{\"monthly_salary\": \"\xE4") << false << "";
         QTest::newRow("array") << QByteArray("[]") << false << "";
         QTest::newRow("null") << QByteArray("null") << false << "";
         QTest::newRow("text") << QByteArray("\"settings\"") << false << "";
