@@ -33,8 +33,8 @@ class Coinhaven : public QWidget {
     explicit Coinhaven(SettingsLocations locations, NowSource now = local_now,
                        QWidget *parent = nullptr);
 
-    // The one way to close: the close button, Escape on the main page and the window
-    // manager's close request all end here.
+    // Closes the widget for good: the close button and Escape on the main page call this, and
+    // the window manager's close request takes the same path, closeEvent, which saves at once.
     void destroy();
 
     // Animation frames drawn so far; tests and tools read it to follow the animation.
