@@ -12,7 +12,8 @@ cmake -S "$ROOT" -B "$SANITIZE_DIR" -G Ninja -DCMAKE_CXX_COMPILER=g++ -DCMAKE_BU
     -DDAYGILD_BUILD_BENCHMARKS=OFF >/dev/null
 cmake --build "$SANITIZE_DIR"
 
-# LeakSanitizer needs no suppressions: Qt and fontconfig leave no report in these tests.
+# The one suppression is a buffer libdbus keeps when the real program runs on X11.
+export LSAN_OPTIONS=suppressions=$ROOT/tools/lsan.supp:print_suppressions=0
 export ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:suppressions=$ROOT/tools/ubsan.supp
 ctest --test-dir "$SANITIZE_DIR" --output-on-failure -j2
