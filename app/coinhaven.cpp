@@ -148,7 +148,7 @@ void Coinhaven::_layout_amount_canvas() {
 void Coinhaven::_position_sparkles(double center_x) {
     for (std::size_t i = 0; i < sparkle_items.size(); ++i) {
         const display::SparkleState state =
-            display::sparkle_state(sparkle_items[i].spec, i, _animation_tick, center_x);
+            display::sparkle_state(sparkle_items[i].row, i, _animation_tick, center_x);
         amount_canvas->set_polygon_points(sparkle_items[i].polygon,
                                           display::_star_points(state.x, state.y, state.size));
     }
@@ -162,7 +162,7 @@ void Coinhaven::_animate_gold_effect() {
     _position_sparkles(center_x);
     for (std::size_t i = 0; i < sparkle_items.size(); ++i) {
         const display::SparkleState state =
-            display::sparkle_state(sparkle_items[i].spec, i, _animation_tick, center_x);
+            display::sparkle_state(sparkle_items[i].row, i, _animation_tick, center_x);
         amount_canvas->set_polygon_style(sparkle_items[i].polygon,
                                          qcolor(display::sparkle_palette[state.colour_index]),
                                          state.visible);

@@ -115,7 +115,7 @@ class Coinhaven : public QWidget {
     // A sparkle's polygon on the amount canvas and the row of the sparkle table it follows.
     struct SparkleItem {
         PolygonHandle polygon;
-        display::SparkleSpec spec;
+        display::SparkleSpec row;
     };
 
     std::array<TextHandle, 8> glow_items;

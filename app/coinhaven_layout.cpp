@@ -101,11 +101,11 @@ void Coinhaven::_build_main_page() {
     }
     amount_item = amount_canvas->create_text({}, _earned_text, amount_font, qcolor(COLORS.gold));
     for (std::size_t i = 0; i < sparkle_items.size(); ++i) {
-        const display::SparkleSpec &spec = display::sparkle_specs[i];
+        const display::SparkleSpec &row = display::sparkle_specs[i];
         sparkle_items[i] = {
-            amount_canvas->create_polygon(display::_star_points(0, 0, spec.size),
+            amount_canvas->create_polygon(display::_star_points(0, 0, row.size),
                                           qcolor(COLORS.gold)),
-            spec,
+            row,
         };
     }
 

@@ -35,15 +35,15 @@ bool sparkle_visible(double pulse, std::size_t index) {
     return pulse > -0.72 || index % 2 == 0;
 }
 
-SparkleState sparkle_state(const SparkleSpec &spec, std::size_t index, std::int64_t tick,
+SparkleState sparkle_state(const SparkleSpec &row, std::size_t index, std::int64_t tick,
                            double center_x) {
     const double t = static_cast<double>(tick);
-    const double pulse = std::sin(0.15 * t + spec.phase);
+    const double pulse = std::sin(0.15 * t + row.phase);
     return {
         .pulse = pulse,
-        .size = spec.size + (pulse + 1) * 0.55,
-        .x = center_x + spec.offset_x,
-        .y = spec.base_y + std::sin(0.09 * t + spec.phase) * 2.5,
+        .size = row.size + (pulse + 1) * 0.55,
+        .x = center_x + row.offset_x,
+        .y = row.base_y + std::sin(0.09 * t + row.phase) * 2.5,
         .colour_index = sparkle_colour_index(pulse),
         .visible = sparkle_visible(pulse, index),
     };

@@ -61,7 +61,7 @@ struct SparkleState {
 };
 
 // `index` is the sparkle's place in sparkle_specs: the odd ones blink out at their low point.
-SparkleState sparkle_state(const SparkleSpec &spec, std::size_t index, std::int64_t tick,
+SparkleState sparkle_state(const SparkleSpec &row, std::size_t index, std::int64_t tick,
                            double center_x);
 
 }  // namespace display
