@@ -9,9 +9,9 @@
 #include <QWindow>
 
 #include "amount_canvas.h"
-#include "progress_canvas.h"
 #include "coinhaven.h"
 #include "constants.h"
+#include "progress_canvas.h"
 #include "rounded_corners.h"
 #include "style.h"
 #include "title_button.h"
