@@ -1,6 +1,5 @@
 #include "style.h"
 
-#include <QFontDatabase>
 #include <QStringList>
 
 namespace {
@@ -10,8 +9,7 @@ QString qstring(std::string_view text) {
 }
 
 QFont font(std::string_view family, int points, bool bold) {
-    QFont result(qstring(family), points, bold ? QFont::Bold : QFont::Normal);
-    return result;
+    return QFont(qstring(family), points, bold ? QFont::Bold : QFont::Normal);
 }
 
 }  // namespace
