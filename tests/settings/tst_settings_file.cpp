@@ -1,4 +1,6 @@
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 #include <cmath>
 #include <limits>
@@ -248,6 +250,29 @@ class TestSettingsFile : public QObject {
                  "}");
         QCOMPARE(lf.size(), 146u);
         QCOMPARE(settings_file_text(example, "\r\n").size(), 154u);
+    }
+
+    // The file on disk, byte for byte, with this system's line ends: 154 bytes on Windows.
+    void a_save_writes_the_native_text() {
+        QTemporaryDir root;
+        const auto locations = SettingsLocations::under(root.path());
+        QVERIFY(save_settings_file(locations,
+                                   {"12,000", "21.75", "22:00", "06:00", 1500, 60, true}));
+        QFile file(locations.CONFIG_FILE);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray windows_text = "{\r\n"
+                                        "  \"monthly_salary\": \"12,000\",\r\n"
+                                        "  \"workdays\": \"21.75\",\r\n"
+                                        "  \"start_time\": \"22:00\",\r\n"
+                                        "  \"end_time\": \"06:00\",\r\n"
+                                        "  \"x\": 1500,\r\n"
+                                        "  \"y\": 60,\r\n"
+                                        "  \"topmost\": true\r\n"
+                                        "}";
+        const bool windows = NATIVE_LINE_END == "\r\n";
+        QCOMPARE(file.readAll(),
+                 windows ? windows_text : QByteArray(windows_text).replace("\r\n", "\n"));
+        QCOMPARE(file.size(), windows ? 154 : 146);
     }
 
     void file_text_escapes_only_what_json_needs() {
