@@ -20,9 +20,13 @@ QColor qcolor(std::string_view hex) {
 }
 
 void install_font_substitutes() {
-    QFont::insertSubstitutions(qstring(INTERFACE_FAMILY),
-                               {"WenQuanYi Micro Hei", "Noto Sans CJK SC", "Source Han Sans SC",
-                                "Microsoft YaHei", "PingFang SC", "Droid Sans Fallback"});
+    // The closest kin first: "Microsoft YaHei" on a Windows without the UI cut, then other
+    // Windows and Linux faces that have the Chinese characters, never a Latin-only face.
+    QFont::insertSubstitutions(
+        qstring(INTERFACE_FAMILY),
+        {"Microsoft YaHei", "DengXian", "SimHei", "WenQuanYi Micro Hei", "Noto Sans CJK SC",
+         "Source Han Sans SC", "PingFang SC", "Droid Sans Fallback"});
+    // Windows 10 has no "Segoe UI Variable Display"; its "Segoe UI" bold is the same design.
     QFont::insertSubstitutions(
         qstring(MONEY_FAMILY),
         {"Segoe UI", "Inter Display", "Inter", "SF Pro Display", "Noto Sans", "DejaVu Sans"});

@@ -1,0 +1,91 @@
+#include <QAbstractButton>
+#include <QGlyphRun>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRawFont>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextLayout>
+
+#include "amount_canvas.h"
+#include "coinhaven.h"
+#include "earnings.h"
+#include "refresh.h"
+
+namespace {
+
+// The faces that a text really gets, after family substitution and per-character fallback.
+struct Shaped {
+    QStringList families;
+    QString missing;  // characters drawn with no glyph (index 0, the empty box)
+};
+
+Shaped shape(const QString &text, const QFont &font) {
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    Shaped shaped;
+    for (const QGlyphRun &run : layout.glyphRuns()) {
+        if (!shaped.families.contains(run.rawFont().familyName())) {
+            shaped.families << run.rawFont().familyName();
+        }
+        const auto glyphs = run.glyphIndexes();
+        const auto characters = run.stringIndexes();
+        for (qsizetype i = 0; i < glyphs.size(); ++i) {
+            if (glyphs[i] == 0 && !text.at(characters[i]).isSpace()) {
+                shaped.missing += text.at(characters[i]);
+            }
+        }
+    }
+    return shaped;
+}
+
+}  // namespace
+
+// Every text of both pages, in the face it really gets: printed, so that a run on another system
+// shows where the two Windows families were missing and what stood in for them.
+class TestFonts : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir settings_root;
+
+    static void check(const QString &what, const QString &text, const QFont &font) {
+        const Shaped shaped = shape(text, font);
+        qInfo().noquote() << what << "requests" << font.family() << font.pointSize()
+                          << (font.bold() ? "bold" : "") << "and gets"
+                          << shaped.families.join(" + ");
+        QVERIFY2(shaped.missing.isEmpty(),
+                 qPrintable(what + ": no glyph for \"" + shaped.missing + "\""));
+    }
+
+  private slots:
+    void every_text_has_a_glyph_for_each_character() {
+        Coinhaven widget(SettingsLocations::under(settings_root.path()));
+        for (const QLabel *label : widget.findChildren<QLabel *>()) {
+            if (!label->text().isEmpty()) {
+                check(label->objectName() + " label", label->text(), label->font());
+            }
+        }
+        for (const QAbstractButton *button : widget.findChildren<QAbstractButton *>()) {
+            check("button", button->text(), button->font());
+        }
+        for (const QLineEdit *field : widget.findChildren<QLineEdit *>()) {
+            check("field", field->text() + "０１２３一二三", field->font());
+        }
+        const TextItem &amount = widget.amount_canvas->texts()[widget.amount_item.index];
+        check("amount", "¥0,123,456,789.00", amount.font);
+        // The status and error lines show other texts at other times.
+        for (const std::string_view text : {PHASE_NOT_STARTED, PHASE_EARNING, PHASE_DONE,
+                                            ERROR_STATUS_TEXT}) {
+            check("status line", QString::fromUtf8(text.data(), text.size()) + " · 100.0%",
+                  widget.status_label->font());
+        }
+        check("error line",
+              QString::fromUtf8(ERROR_MESSAGE_TEXT.data(), ERROR_MESSAGE_TEXT.size()),
+              widget.error_label->font());
+    }
+};
+
+QTEST_MAIN(TestFonts)
+#include "tst_fonts.moc"
