@@ -9,6 +9,18 @@ BUILD_DIR=${DAYGILD_BUILD_DIR:-$ROOT/build}
 BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-qpa-plugins libgl-dev
                 rapidjson-dev fonts-wqy-microhei fonts-inter)
 
+# Runs a command as root: directly when we are root, through sudo otherwise.
+as_root() {
+    if [ "$(id -u)" -eq 0 ]; then
+        "$@"
+    elif command -v sudo >/dev/null; then
+        sudo "$@"
+    else
+        echo "daygild: '$*' needs root; run as root or install sudo" >&2
+        exit 1
+    fi
+}
+
 install_missing() {
     local missing=() package
     for package in "$@"; do
@@ -17,20 +29,12 @@ install_missing() {
     done
     [ ${#missing[@]} -eq 0 ] && return 0
 
-    local apt=(apt-get)
-    if [ "$(id -u)" -ne 0 ]; then
-        if ! command -v sudo >/dev/null; then
-            echo "daygild: missing Debian packages: ${missing[*]}; run as root or install sudo" >&2
-            exit 1
-        fi
-        apt=(sudo apt-get)
-    fi
     echo "daygild: installing Debian packages: ${missing[*]}"
     export DEBIAN_FRONTEND=noninteractive
     # A fresh machine has no package lists yet; read them once and try again.
-    if ! "${apt[@]}" install -y --no-install-recommends "${missing[@]}"; then
-        "${apt[@]}" update
-        "${apt[@]}" install -y --no-install-recommends "${missing[@]}" || {
+    if ! as_root apt-get install -y --no-install-recommends "${missing[@]}"; then
+        as_root apt-get update
+        as_root apt-get install -y --no-install-recommends "${missing[@]}" || {
             echo "daygild: could not install: ${missing[*]}" >&2
             exit 1
         }

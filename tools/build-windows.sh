@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Builds the portable Windows program on Debian: installs the cross tools, builds a static Qt
+# once (cached outside the tree), cross-builds Daygild and its test suites, and packs
+# build-windows/daygild-<version>-win64.zip: daygild.exe (one file, the MinGW runtime linked in)
+# and assets/goldmere.ico beside it.
+source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
+source "$ROOT/tools/windows/build-qt.sh"
+
+WINDOWS_BUILD_DIR=${DAYGILD_WINDOWS_BUILD_DIR:-$ROOT/build-windows}
+# Debian's Qt supplies the host tools (moc, rcc, uic) that match the Qt source.
+WINDOWS_PACKAGES=(cmake ninja-build perl xz-utils zip unzip qt6-base-dev rapidjson-dev wine wine64
+                  g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64)
+
+# RapidJSON is header-only; a folder of its own keeps /usr/include out of every MinGW compile.
+rapidjson_package() {
+    local dir=$WINDOWS_BUILD_DIR/rapidjson
+    rm -rf "$dir"
+    mkdir -p "$dir/include"
+    cp -r /usr/include/rapidjson "$dir/include/"
+    printf 'set(RAPIDJSON_INCLUDE_DIRS "%s/include")\n' "$dir" >"$dir/RapidJSONConfig.cmake"
+    echo "$dir"
+}
+
+install_missing "${WINDOWS_PACKAGES[@]}"
+build_windows_qt
+
+cmake -S "$ROOT" -B "$WINDOWS_BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE="$QT_WINDOWS/lib/cmake/Qt6/qt.toolchain.cmake" \
+    -DRapidJSON_DIR="$(rapidjson_package)" \
+    -DCMAKE_CROSSCOMPILING_EMULATOR="$ROOT/tools/windows/wine-run.sh;$WINDOWS_BUILD_DIR/wine-prefix" \
+    -DDAYGILD_BUILD_TESTS=ON -DDAYGILD_BUILD_BENCHMARKS=OFF >/dev/null
+cmake --build "$WINDOWS_BUILD_DIR"
+
+# The zip holds exactly what a user unpacks: the program and its icon folder.
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$WINDOWS_BUILD_DIR/CMakeCache.txt")
+stage=$WINDOWS_BUILD_DIR/zip/daygild-$version-win64
+zip_file=$WINDOWS_BUILD_DIR/daygild-$version-win64.zip
+rm -rf "$WINDOWS_BUILD_DIR/zip" "$zip_file"
+mkdir -p "$stage/assets"
+x86_64-w64-mingw32-strip -o "$stage/daygild.exe" "$WINDOWS_BUILD_DIR/app/daygild.exe"
+cp "$ROOT/assets/goldmere.ico" "$stage/assets/"
+(cd "$WINDOWS_BUILD_DIR/zip" && zip -q -9 -r "$zip_file" "daygild-$version-win64")
+
+# Only system DLLs may remain: a MinGW or Qt DLL would be missing on the user's machine.
+imports=$(x86_64-w64-mingw32-objdump -p "$stage/daygild.exe" | sed -n 's/^\s*DLL Name: //p' | sort -u)
+foreign=$(grep -v -i -x -E '(kernel32|user32|gdi32|shell32|ole32|oleaut32|advapi32|comdlg32|ws2_32|winmm|imm32|dwmapi|uxtheme|version|netapi32|userenv|shlwapi|setupapi|d3d9|d3d11|dxgi|dwrite|opengl32|mpr|authz|wtsapi32|msvcrt|api-ms-win-[a-z0-9-]+\.dll)(\.dll)?' <<<"$imports" || true)
+if [ -n "$foreign" ]; then
+    echo "daygild: daygild.exe needs DLLs that Windows does not have: $foreign" >&2
+    exit 1
+fi
+echo "daygild: $(basename "$zip_file"), $(stat -c %s "$zip_file") bytes:"
+unzip -l "$zip_file"
