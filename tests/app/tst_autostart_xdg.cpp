@@ -8,12 +8,10 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
-#include <csignal>
-
-#include <sys/resource.h>
 
 #include "autostart.h"
 #include "desktop_entry.h"
+#include "file_size_limit.h"
 
 namespace {
 
@@ -61,25 +59,6 @@ QByteArray validation_findings(const QString &entry) {
     const int code = run(tool, {entry}, &output);
     return code == 0 ? output : "exit code " + QByteArray::number(code) + ": " + output;
 }
-
-// A file-size limit well below the entry's size, as a full disk would cut the write short.
-class FileSizeLimit {
-  public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        ::getrlimit(RLIMIT_FSIZE, &_before);
-        _signal_before = std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{bytes, _before.rlim_max};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &_before);
-        std::signal(SIGXFSZ, _signal_before);
-    }
-
-  private:
-    rlimit _before{};
-    void (*_signal_before)(int) = nullptr;
-};
 
 }  // namespace
 
@@ -287,7 +266,7 @@ class TestAutostartXdg : public QObject {
         }
         QVERIFY(QDir().mkpath(config_home() + "/autostart"));
         {
-            const FileSizeLimit limit(64);
+            const FileSizeLimit limit(64);  // a full disk, well below the entry's size
             QVERIFY(!autostart::set_enabled(true, program()));
         }
         QCOMPARE(read_file(user_entry()), before);
