@@ -20,6 +20,7 @@ class QGridLayout;
 class QLabel;
 class QMouseEvent;
 class TitleButton;
+class TitleMenu;
 
 using NowSource = std::function<Moment()>;
 
@@ -54,6 +55,7 @@ class Coinhaven : public QWidget {
     TitleButton *close_button = nullptr;
     TitleButton *pin_button = nullptr;
     TitleButton *page_button = nullptr;
+    TitleMenu *title_menu = nullptr;
     QWidget *page_container = nullptr;
     QWidget *main_page = nullptr;
     QWidget *settings_page = nullptr;

@@ -1,5 +1,6 @@
 // The element tree of the widget: title bar, main page and settings page.
 #include <QBoxLayout>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QLabel>
 
@@ -13,6 +14,7 @@
 #include "settings_field.h"
 #include "style.h"
 #include "title_button.h"
+#include "title_menu.h"
 
 namespace {
 
@@ -72,6 +74,7 @@ void Coinhaven::_build_ui() {
         title_row->addSpacing(3);
     }
     title_row->addWidget(close_button, 0, Qt::AlignVCenter);
+    title_menu = new TitleMenu(QCoreApplication::applicationFilePath(), this);
 
     page_container = new QWidget(outer);
     place(outer_column, page_container, {.left = 17, .right = 17, .below = 15}, {}, 1);
@@ -187,6 +190,8 @@ void Coinhaven::_build_settings_page() {
 TitleButton *Coinhaven::_title_button(const QString &text, void (Coinhaven::*command)(),
                                       std::string_view foreground, int width) {
     auto *button = new TitleButton(text, qcolor(foreground), width, titlebar);
+    // A right click on a button would otherwise reach the title bar behind it and open its menu.
+    button->setContextMenuPolicy(Qt::PreventContextMenu);
     connect(button, &TitleButton::clicked, this, command);
     return button;
 }

@@ -15,6 +15,7 @@
 #include "rounded_corners.h"
 #include "style.h"
 #include "title_button.h"
+#include "title_menu.h"
 #include "window_placement.h"
 
 namespace {
@@ -53,6 +54,8 @@ void Coinhaven::_configure_window() {
 void Coinhaven::_bind_events() {
     titlebar->installEventFilter(this);
     title_label->installEventFilter(this);
+    title_menu->open_on_right_click(titlebar);
+    title_menu->open_on_right_click(title_label);
     for (TextVariable *field : {&salary_var, &workdays_var, &start_var, &end_var}) {
         connect(field, &TextVariable::written, this, &Coinhaven::_schedule_save);
     }

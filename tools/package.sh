@@ -112,8 +112,8 @@ fi
 [ "$(command -v daygild)" = /usr/bin/daygild ] || fail "daygild is not found on PATH"
 
 step "starting the installed program"
-# Its own settings folder and runtime folder, so that it touches nothing of the user's.
-export APPDATA=$scratch/appdata XDG_RUNTIME_DIR=$scratch/runtime
+# Its own settings, configuration and runtime folders, so that it touches nothing of the user's.
+export APPDATA=$scratch/appdata XDG_RUNTIME_DIR=$scratch/runtime XDG_CONFIG_HOME=$scratch/config
 mkdir -p "$APPDATA" && mkdir -m 700 "$XDG_RUNTIME_DIR"
 QT_QPA_PLATFORM=offscreen daygild 2>"$scratch/stderr" &
 app_pid=$!
@@ -129,6 +129,9 @@ if [ -s "$scratch/stderr" ]; then
     echo "daygild: the program said:" && cat "$scratch/stderr"
 fi
 echo "daygild: ran for 2 s on the offscreen platform"
+# Start at login is the user's choice, made in the widget; neither the package nor a first start
+# makes an entry.
+[ ! -e "$XDG_CONFIG_HOME/autostart" ] || fail "the program made a start-at-login entry by itself"
 
 # On a real X server the window carries the icon it found beside the resolved program, and the
 # window class that the launcher's StartupWMClass names.

@@ -93,6 +93,11 @@ class TestX11Window : public QObject {
     void move_pointer(QPoint to) {
         xdotool({"mousemove", QString::number(to.x()), QString::number(to.y())});
     }
+    // The program's visible windows: the widget, and its menu while that is open.
+    QStringList visible_windows() {
+        return xdotool({"search", "--onlyvisible", "--class", "^daygild$"})
+            .split('\n', Qt::SkipEmptyParts);
+    }
     QByteArray saved() {
         QFile file(appdata->filePath("Goldmere/settings.json"));
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -133,6 +138,8 @@ class TestX11Window : public QObject {
         appdata = std::make_unique<QTemporaryDir>();
         QProcessEnvironment environment = x11;
         environment.insert("APPDATA", appdata->path());
+        environment.insert("XDG_CONFIG_HOME", appdata->filePath("config"));
+        environment.insert("XDG_CONFIG_DIRS", appdata->filePath("system"));
         widget = std::make_unique<Child>(DAYGILD_EXE, QStringList{}, environment);
         QVERIFY(wait_until([&] {
             window =
@@ -186,6 +193,41 @@ class TestX11Window : public QObject {
         xdotool({"key", "End", "5", "Escape"});
         QVERIFY(wait_until([&] { return geometry() == QRect(1500, 60, 390, 252); }));
         QVERIFY(wait_until([&] { return saved().contains("\"workdays\": \"21.755\","); }));
+    }
+
+    void the_title_menu_switches_start_at_login_and_escape_closes_it_first() {
+        QVERIFY(wait_until([&] { return geometry() == QRect(1500, 60, 390, 252); }));
+        const QString entry =
+            appdata->filePath("config/autostart/io.github.daygild.Daygild.desktop");
+        QString menu;
+        const auto open_menu = [&] {
+            move_pointer(on_screen(TITLE_BAR));
+            xdotool({"click", "3"});
+            return wait_until([&] {
+                const QStringList windows = visible_windows();
+                menu = windows.size() == 2 ? windows.at(windows.at(0) == window ? 1 : 0) : "";
+                return !menu.isEmpty();
+            });
+        };
+        QVERIFY(open_menu());
+        // The one entry fills the menu but for its frame.
+        const QString menu_geometry = xdotool({"getwindowgeometry", menu});
+        const auto size = QRegularExpression("Geometry: (\\d+)x(\\d+)").match(menu_geometry);
+        QVERIFY2(size.hasMatch(), qPrintable(menu_geometry));
+        xdotool({"mousemove", "--window", menu, QString::number(size.captured(1).toInt() / 2),
+                 QString::number(size.captured(2).toInt() / 2)});
+        xdotool({"click", "1"});
+        QVERIFY(wait_until([&] { return QFile::exists(entry); }));
+        QVERIFY(wait_until([&] { return visible_windows() == QStringList{window}; }));
+
+        QVERIFY(open_menu());
+        xdotool({"key", "Escape"});
+        QVERIFY(wait_until([&] { return visible_windows() == QStringList{window}; }));
+        QTest::qWait(300);
+        QCOMPARE(widget->process().state(), QProcess::Running);
+        QVERIFY(QFile::exists(entry));
+        xdotool({"key", "Escape"});
+        QVERIFY(widget->process().waitForFinished(WAIT_MS));
     }
 
     void escape_on_the_main_page_saves_and_ends_the_program() {

@@ -1,0 +1,103 @@
+#include "menu_style.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QStyleOptionMenuItem>
+
+#include "style.h"
+
+namespace {
+
+constexpr int CHECK_COLUMN = 28;  // left of the text, where the check mark stands
+constexpr int CHECK_SIZE = 10;
+constexpr int RIGHT_PADDING = 22;
+constexpr int ITEM_PADDING = 7;   // above and below the text
+constexpr int PANEL_PADDING = 4;  // between the frame and the first and last entry
+
+void draw_check(QPainter *painter, const QRect &column) {
+    const QRectF box(0, 0, CHECK_SIZE, CHECK_SIZE);
+    const QPointF origin = QRectF(column).center() - box.center();
+    QPainterPath tick;
+    tick.moveTo(origin + QPointF(0.1 * CHECK_SIZE, 0.55 * CHECK_SIZE));
+    tick.lineTo(origin + QPointF(0.4 * CHECK_SIZE, 0.85 * CHECK_SIZE));
+    tick.lineTo(origin + QPointF(0.95 * CHECK_SIZE, 0.2 * CHECK_SIZE));
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(QPen(qcolor(COLORS.gold), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawPath(tick);
+}
+
+}  // namespace
+
+// Fusion underneath, the same everywhere, for whatever this style leaves to it.
+MenuStyle::MenuStyle() : QProxyStyle(QStringLiteral("Fusion")) {
+}
+
+void MenuStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *option,
+                              QPainter *painter, const QWidget *widget) const {
+    switch (element) {
+        case PE_PanelMenu:
+            painter->fillRect(option->rect, qcolor(COLORS.window));
+            break;
+        case PE_FrameMenu:
+            painter->save();
+            painter->setPen(qcolor(COLORS.border));
+            painter->setBrush(Qt::NoBrush);
+            painter->drawRect(option->rect.adjusted(0, 0, -1, -1));
+            painter->restore();
+            break;
+        default:
+            QProxyStyle::drawPrimitive(element, option, painter, widget);
+            break;
+    }
+}
+
+void MenuStyle::drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+                            const QWidget *widget) const {
+    if (element == CE_MenuEmptyArea) {
+        painter->fillRect(option->rect, qcolor(COLORS.window));
+        return;
+    }
+    const auto *item = qstyleoption_cast<const QStyleOptionMenuItem *>(option);
+    if (element != CE_MenuItem || !item || item->menuItemType != QStyleOptionMenuItem::Normal) {
+        QProxyStyle::drawControl(element, option, painter, widget);
+        return;
+    }
+    const bool enabled = item->state.testFlag(State_Enabled);
+    const bool selected = enabled && item->state.testFlag(State_Selected);
+    painter->save();
+    painter->fillRect(item->rect, qcolor(selected ? COLORS.surface_alt : COLORS.window));
+    if (item->checked) {
+        draw_check(painter, item->rect.adjusted(0, 0, CHECK_COLUMN - item->rect.width(), 0));
+    }
+    painter->setFont(item->font);
+    painter->setPen(qcolor(!enabled ? COLORS.muted : selected ? COLORS.gold_light : COLORS.text));
+    painter->drawText(item->rect.adjusted(CHECK_COLUMN, 0, -RIGHT_PADDING, 0),
+                      Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextShowMnemonic,
+                      item->text);
+    painter->restore();
+}
+
+int MenuStyle::pixelMetric(PixelMetric metric, const QStyleOption *option,
+                           const QWidget *widget) const {
+    switch (metric) {
+        case PM_MenuPanelWidth:
+            return 1;
+        case PM_MenuHMargin:
+            return 0;
+        case PM_MenuVMargin:
+            return PANEL_PADDING;
+        default:
+            return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+}
+
+QSize MenuStyle::sizeFromContents(ContentsType type, const QStyleOption *option, const QSize &size,
+                                  const QWidget *widget) const {
+    const auto *item = qstyleoption_cast<const QStyleOptionMenuItem *>(option);
+    if (type != CT_MenuItem || !item || item->menuItemType != QStyleOptionMenuItem::Normal) {
+        return QProxyStyle::sizeFromContents(type, option, size, widget);
+    }
+    // `size` is the text's own size in the menu's font.
+    return {CHECK_COLUMN + size.width() + RIGHT_PADDING, size.height() + 2 * ITEM_PADDING};
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QProxyStyle>
+
+// The widget's menus, drawn from the palette alike on every platform: a `window` panel in a 1-px
+// `border` frame, entries in `text` with the title buttons' font, the entry under the pointer in
+// the title buttons' active look (`gold_light` on `surface_alt`), and a `gold` check mark.
+class MenuStyle : public QProxyStyle {
+  public:
+    MenuStyle();
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
+                       const QWidget *widget) const override;
+    void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+                     const QWidget *widget) const override;
+    int pixelMetric(PixelMetric metric, const QStyleOption *option,
+                    const QWidget *widget) const override;
+    QSize sizeFromContents(ContentsType type, const QStyleOption *option, const QSize &size,
+                           const QWidget *widget) const override;
+};
