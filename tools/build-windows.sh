@@ -14,19 +14,29 @@ WINDOWS_PACKAGES=(cmake ninja-build perl xz-utils zip unzip qt6-base-dev rapidjs
 # RapidJSON is header-only; a folder of its own keeps /usr/include out of every MinGW compile.
 rapidjson_package() {
     local dir=$WINDOWS_BUILD_DIR/rapidjson
-    rm -rf "$dir"
     mkdir -p "$dir/include"
-    cp -r /usr/include/rapidjson "$dir/include/"
+    cp -a -u /usr/include/rapidjson "$dir/include/"  # unchanged times: no rebuild next run
     printf 'set(RAPIDJSON_INCLUDE_DIRS "%s/include")\n' "$dir" >"$dir/RapidJSONConfig.cmake"
     echo "$dir"
 }
 
-install_missing "${WINDOWS_PACKAGES[@]}"
+# The widget suites on the offscreen platform read their fonts from one folder: the same faces as
+# the Linux suites, so that both measure the same texts.
+test_font_dir() {
+    local dir=$WINDOWS_BUILD_DIR/test-fonts family
+    mkdir -p "$dir"
+    for family in "WenQuanYi Micro Hei" "Inter" "Inter Display"; do
+        fc-list -f '%{file}\n' "$family" | while read -r file; do ln -sf "$file" "$dir/"; done
+    done
+    echo "$dir"
+}
+
+install_missing "${WINDOWS_PACKAGES[@]}" fonts-wqy-microhei fonts-inter fontconfig
 build_windows_qt
 
 cmake -S "$ROOT" -B "$WINDOWS_BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$QT_WINDOWS/lib/cmake/Qt6/qt.toolchain.cmake" \
-    -DRapidJSON_DIR="$(rapidjson_package)" \
+    -DRapidJSON_DIR="$(rapidjson_package)" -DDAYGILD_TEST_FONT_DIR="$(test_font_dir)" \
     -DCMAKE_CROSSCOMPILING_EMULATOR="$ROOT/tools/windows/wine-run.sh;$WINDOWS_BUILD_DIR/wine-prefix" \
     -DDAYGILD_BUILD_TESTS=ON -DDAYGILD_BUILD_BENCHMARKS=OFF >/dev/null
 cmake --build "$WINDOWS_BUILD_DIR"
@@ -37,13 +47,14 @@ stage=$WINDOWS_BUILD_DIR/zip/daygild-$version-win64
 zip_file=$WINDOWS_BUILD_DIR/daygild-$version-win64.zip
 rm -rf "$WINDOWS_BUILD_DIR/zip" "$zip_file"
 mkdir -p "$stage/assets"
-x86_64-w64-mingw32-strip -o "$stage/daygild.exe" "$WINDOWS_BUILD_DIR/app/daygild.exe"
+# Qt's project set-up puts every program of a Windows build in the top folder.
+x86_64-w64-mingw32-strip -o "$stage/daygild.exe" "$WINDOWS_BUILD_DIR/daygild.exe"
 cp "$ROOT/assets/goldmere.ico" "$stage/assets/"
 (cd "$WINDOWS_BUILD_DIR/zip" && zip -q -9 -r "$zip_file" "daygild-$version-win64")
 
 # Only system DLLs may remain: a MinGW or Qt DLL would be missing on the user's machine.
 imports=$(x86_64-w64-mingw32-objdump -p "$stage/daygild.exe" | sed -n 's/^\s*DLL Name: //p' | sort -u)
-foreign=$(grep -v -i -x -E '(kernel32|user32|gdi32|shell32|ole32|oleaut32|advapi32|comdlg32|ws2_32|winmm|imm32|dwmapi|uxtheme|version|netapi32|userenv|shlwapi|setupapi|d3d9|d3d11|dxgi|dwrite|opengl32|mpr|authz|wtsapi32|msvcrt|api-ms-win-[a-z0-9-]+\.dll)(\.dll)?' <<<"$imports" || true)
+foreign=$(grep -v -i -x -E '(kernel32|user32|gdi32|shell32|shcore|ole32|oleaut32|advapi32|comdlg32|ws2_32|winmm|imm32|dwmapi|uxtheme|version|netapi32|userenv|shlwapi|setupapi|d3d9|d3d11|dxgi|dwrite|opengl32|mpr|authz|wtsapi32|msvcrt|api-ms-win-[a-z0-9-]+\.dll)(\.dll)?' <<<"$imports" || true)
 if [ -n "$foreign" ]; then
     echo "daygild: daygild.exe needs DLLs that Windows does not have: $foreign" >&2
     exit 1

@@ -6,7 +6,7 @@
 #include <QTest>
 
 #include "coinhaven.h"
-#include "config_writer.h"
+#include "native_text.h"
 #include "title_button.h"
 
 namespace {
@@ -35,11 +35,6 @@ class SettingsFolder {
 };
 
 const QString CURRENT = "Goldmere/settings.json";
-
-// A file text as this system writes it: CR LF on Windows, LF elsewhere.
-QByteArray native(QByteArray text) {
-    return text.replace("\n", QByteArray(NATIVE_LINE_END.data(), NATIVE_LINE_END.size()));
-}
 const QString LEGACY_1 = "Pursewell/settings.json";
 const QString LEGACY_2 = "Coinhaven/settings.json";
 
@@ -137,7 +132,8 @@ class TestAutoSave : public QObject {
         QCOMPARE(widget->workdays_var.value(), "22");
 
         widget->salary_var.set("8,000");  // an edit saves the live fields
-        QTRY_VERIFY(folder->read(CURRENT).startsWith(native("{\n  \"monthly_salary\": \"8,000\",\n")));
+        QTRY_VERIFY(
+            folder->read(CURRENT).startsWith(native_text("{\n  \"monthly_salary\": \"8,000\",\n")));
         const QByteArray saved = folder->read(CURRENT);
         QVERIFY(saved.contains("\"workdays\": \"22\","));
         QVERIFY(!saved.contains("extra"));
@@ -193,9 +189,11 @@ class TestAutoSave : public QObject {
         QCOMPARE(widget->pin_button->text(), "普通");
         QTRY_VERIFY(folder->has(CURRENT));
         const QByteArray saved = folder->read(CURRENT);
-        QVERIFY(saved.endsWith(native("\"topmost\": false\n}")));
-        QVERIFY(saved.contains(QByteArray("\"x\": ") + QByteArray::number(widget->x()) + native(",\n")));
-        QVERIFY(saved.contains(QByteArray("\"y\": ") + QByteArray::number(widget->y()) + native(",\n")));
+        QVERIFY(saved.endsWith(native_text("\"topmost\": false\n}")));
+        QVERIFY(saved.contains(QByteArray("\"x\": ") + QByteArray::number(widget->x()) +
+                               native_text(",\n")));
+        QVERIFY(saved.contains(QByteArray("\"y\": ") + QByteArray::number(widget->y()) +
+                               native_text(",\n")));
     }
 };
 

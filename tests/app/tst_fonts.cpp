@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextLayout>
+#include <algorithm>
 
 #include "amount_canvas.h"
 #include "coinhaven.h"
@@ -26,17 +27,26 @@ Shaped shape(const QString &text, const QFont &font) {
     layout.createLine();
     layout.endLayout();
     Shaped shaped;
+    QList<QRawFont> faces;
+    bool empty_box = false;
     for (const QGlyphRun &run : layout.glyphRuns()) {
+        faces << run.rawFont();
         if (!shaped.families.contains(run.rawFont().familyName())) {
             shaped.families << run.rawFont().familyName();
         }
-        const auto glyphs = run.glyphIndexes();
-        const auto characters = run.stringIndexes();
-        for (qsizetype i = 0; i < glyphs.size(); ++i) {
-            if (glyphs[i] == 0 && !text.at(characters[i]).isSpace()) {
-                shaped.missing += text.at(characters[i]);
-            }
+        empty_box = empty_box || run.glyphIndexes().contains(0);
+    }
+    // Name the characters that no face used here has.
+    for (const QChar c : text) {
+        const bool found = std::any_of(faces.begin(), faces.end(), [c](const QRawFont &face) {
+            return face.supportsCharacter(c);
+        });
+        if (!c.isSpace() && !found) {
+            shaped.missing += c;
         }
+    }
+    if (empty_box && shaped.missing.isEmpty()) {
+        shaped.missing = QStringLiteral("?");
     }
     return shaped;
 }
@@ -73,16 +83,15 @@ class TestFonts : public QObject {
         for (const QLineEdit *field : widget.findChildren<QLineEdit *>()) {
             check("field", field->text() + "０１２３一二三", field->font());
         }
-        const TextItem &amount = widget.amount_canvas->texts()[widget.amount_item.index];
-        check("amount", "¥0,123,456,789.00", amount.font);
+        // The amount is the last of the canvas's texts, drawn over its eight glow copies.
+        check("amount", "¥0,123,456,789.00", widget.amount_canvas->texts().back().font);
         // The status and error lines show other texts at other times.
-        for (const std::string_view text : {PHASE_NOT_STARTED, PHASE_EARNING, PHASE_DONE,
-                                            ERROR_STATUS_TEXT}) {
+        for (const std::string_view text :
+             {PHASE_NOT_STARTED, PHASE_EARNING, PHASE_DONE, ERROR_STATUS_TEXT}) {
             check("status line", QString::fromUtf8(text.data(), text.size()) + " · 100.0%",
                   widget.status_label->font());
         }
-        check("error line",
-              QString::fromUtf8(ERROR_MESSAGE_TEXT.data(), ERROR_MESSAGE_TEXT.size()),
+        check("error line", QString::fromUtf8(ERROR_MESSAGE_TEXT.data(), ERROR_MESSAGE_TEXT.size()),
               widget.error_label->font());
     }
 };

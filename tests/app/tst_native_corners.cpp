@@ -1,5 +1,5 @@
-#include <QTest>
 #include <windows.h>
+#include <QTest>
 
 #include "rounded_corners.h"
 

@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
@@ -10,6 +11,7 @@
 
 #include "amount_canvas.h"
 #include "coinhaven.h"
+#include "native_text.h"
 #include "settings_field.h"
 #include "title_button.h"
 #include "window_placement.h"
@@ -173,7 +175,7 @@ class TestWindowBehaviour : public QObject {
         drag(target, from, {from + QPoint(900, 700), from + QPoint(50, -20)});
         since_release.start();
         QCOMPARE(widget->pos(), QPoint(1550, 40));
-        QTRY_VERIFY(saved().contains("\"x\": 1550,\n  \"y\": 40,"));
+        QTRY_VERIFY(saved().contains(native_text("\"x\": 1550,\n  \"y\": 40,")));
         QVERIFY(since_release.elapsed() >= 400);
     }
 
@@ -240,22 +242,26 @@ class TestWindowBehaviour : public QObject {
         QCOMPARE(widget->pin_button->text(), "普通");
         QCOMPARE(widget->winId(), native);  // neither recreated nor hidden
         QVERIFY(widget->isVisible());
-        QTRY_VERIFY(saved().endsWith("\"topmost\": false\n}"));
+        QTRY_VERIFY(saved().endsWith(native_text("\"topmost\": false\n}")));
         widget->pin_button->click();
         QVERIFY(on_top());
         QCOMPARE(widget->pin_button->text(), "置顶");
-        QTRY_VERIFY(saved().endsWith("\"topmost\": true\n}"));
+        QTRY_VERIFY(saved().endsWith(native_text("\"topmost\": true\n}")));
     }
 };
 
 int main(int argc, char *argv[]) {
-    QTemporaryDir config;
+    // Beside the suite, so that a relative path reaches it: the platform's arguments are split at
+    // ':', which a Windows drive letter holds.
+    QTemporaryDir config(QStringLiteral("screens-XXXXXX"));
     QFile screens(config.filePath("screens.json"));
     if (!screens.open(QIODevice::WriteOnly) || screens.write(SCREENS) < 0) {
         return 2;
     }
     screens.close();
-    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screens.fileName().toLocal8Bit());
+    qputenv("QT_QPA_PLATFORM",
+            "offscreen:configfile=" +
+                QDir::current().relativeFilePath(screens.fileName()).toLocal8Bit());
     QApplication app(argc, argv);
     TestWindowBehaviour test;
     return QTest::qExec(&test, argc, argv);

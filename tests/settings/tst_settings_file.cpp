@@ -256,19 +256,20 @@ class TestSettingsFile : public QObject {
     void a_save_writes_the_native_text() {
         QTemporaryDir root;
         const auto locations = SettingsLocations::under(root.path());
-        QVERIFY(save_settings_file(locations,
-                                   {"12,000", "21.75", "22:00", "06:00", 1500, 60, true}));
+        QVERIFY(
+            save_settings_file(locations, {"12,000", "21.75", "22:00", "06:00", 1500, 60, true}));
         QFile file(locations.CONFIG_FILE);
         QVERIFY(file.open(QIODevice::ReadOnly));
-        const QByteArray windows_text = "{\r\n"
-                                        "  \"monthly_salary\": \"12,000\",\r\n"
-                                        "  \"workdays\": \"21.75\",\r\n"
-                                        "  \"start_time\": \"22:00\",\r\n"
-                                        "  \"end_time\": \"06:00\",\r\n"
-                                        "  \"x\": 1500,\r\n"
-                                        "  \"y\": 60,\r\n"
-                                        "  \"topmost\": true\r\n"
-                                        "}";
+        const QByteArray windows_text =
+            "{\r\n"
+            "  \"monthly_salary\": \"12,000\",\r\n"
+            "  \"workdays\": \"21.75\",\r\n"
+            "  \"start_time\": \"22:00\",\r\n"
+            "  \"end_time\": \"06:00\",\r\n"
+            "  \"x\": 1500,\r\n"
+            "  \"y\": 60,\r\n"
+            "  \"topmost\": true\r\n"
+            "}";
         const bool windows = NATIVE_LINE_END == "\r\n";
         QCOMPARE(file.readAll(),
                  windows ? windows_text : QByteArray(windows_text).replace("\r\n", "\n"));

@@ -41,7 +41,7 @@ settings_file="$appdata/Goldmere/settings.json"
 rm -rf "$appdata/Goldmere"
 
 echo "daygild: the fonts each text gets from Windows' own font system under Wine:"
-(cd "$WINDOWS_BUILD_DIR/tests/app" && QT_QPA_PLATFORM=windows wine_run ./tst_fonts.exe) ||
+(cd "$WINDOWS_BUILD_DIR" && QT_QPA_PLATFORM=windows wine_run ./tst_fonts.exe) ||
     e2e_fail "a text has characters without glyphs on the Windows platform"
 
 "$ROOT/tools/windows/wine-run.sh" "$WINE_PREFIX" "$exe" >"$E2E/daygild.log" 2>&1 &

@@ -7,4 +7,11 @@ shift
 export WINEDEBUG=${WINEDEBUG:--all}
 # No network here: never offer to download Wine's Mono or Gecko.
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
+# Qt on Windows sends test results and messages to the debugger unless it sees a console; here
+# they belong in the output that CTest and the checks read.
+export QT_FORCE_STDERR_LOGGING=1
+# Wine keeps the host's QT_ variables from Windows programs; WINEQT_NAME reaches them as QT_NAME.
+for name in $(compgen -e | grep '^QT_'); do
+    export "WINE$name=${!name}"
+done
 exec wine "$@"

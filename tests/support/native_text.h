@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QByteArray>
+
+#include "config_writer.h"
+
+// A settings file text as this system writes it: CR LF on Windows, LF elsewhere.
+inline QByteArray native_text(QByteArray text) {
+    return text.replace("\n", QByteArray(NATIVE_LINE_END.data(), NATIVE_LINE_END.size()));
+}
