@@ -73,7 +73,10 @@ bool save_settings_file(const SettingsLocations &locations, const SavedSettings 
     }
     const std::string text = settings_file_text(settings);
     QSaveFile file(locations.CONFIG_FILE);
-    if (!file.open(QIODevice::WriteOnly)) {
+    // Unbuffered, so that a write the disk refuses fails here: Qt 6.4 flushes a buffered write
+    // inside commit() without looking at the result, and would rename a short or empty file over
+    // the old one.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         return false;
     }
     if (file.write(text.data(), static_cast<qint64>(text.size())) !=
