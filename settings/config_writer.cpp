@@ -73,6 +73,9 @@ bool save_settings_file(const SettingsLocations &locations, const SavedSettings 
     }
     const std::string text = settings_file_text(settings);
     QSaveFile file(locations.CONFIG_FILE);
+    // A folder that refuses the temporary file may still hold a settings file its user can write:
+    // write that in place, as a plain save would, rather than never saving again.
+    file.setDirectWriteFallback(true);
     // Unbuffered, so that a write the disk refuses fails here: Qt 6.4 flushes a buffered write
     // inside commit() without looking at the result, and would rename a short or empty file over
     // the old one.
