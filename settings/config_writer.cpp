@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QSaveFile>
 
+#include "disk_sync.h"
+
 namespace {
 
 void append_json_string(std::string &out, std::string_view text) {
@@ -84,6 +86,12 @@ bool save_settings_file(const SettingsLocations &locations, const SavedSettings 
     }
     if (file.write(text.data(), static_cast<qint64>(text.size())) !=
         static_cast<qint64>(text.size())) {
+        file.cancelWriting();
+        return false;
+    }
+    // commit() syncs too but goes on when the disk reports an error, and would put a file the
+    // disk may not hold in place of the old one.
+    if (!sync_to_disk(file.handle())) {
         file.cancelWriting();
         return false;
     }
