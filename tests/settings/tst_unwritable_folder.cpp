@@ -1,8 +1,8 @@
 // A settings folder that its user may not write to, holding a settings file that the user may
-// write: the save cannot make a temporary file there, so it writes the file in place.
+// write: the save cannot make a temporary file there, so it rewrites the file in place.
 //
-// Root may write anywhere, so as root each save runs in a child process that has become the
-// unprivileged user "nobody", who owns the file but not the folder.
+// Each save runs in a forked child as the saving user: "nobody" when the test runs as root,
+// who owns the file but not the folder.
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QTemporaryDir>
@@ -10,43 +10,25 @@
 #include <QThread>
 #include <csignal>
 
-#include <grp.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include "save_checks.h"
 #include "saved_texts.h"
+#include "saving_user.h"
 
 namespace {
 
 constexpr int CHILD_WAIT_MS = 30000;
 constexpr int POLL_MS = 10;
 
-struct User {
-    uid_t uid;
-    gid_t gid;
-};
-
-// Who saves: the test's own user, or "nobody" when the test runs as root.
-User saving_user() {
-    if (::geteuid() != 0) {
-        return {::geteuid(), ::getegid()};
-    }
-    const passwd *nobody = ::getpwnam("nobody");
-    return nobody ? User{nobody->pw_uid, nobody->pw_gid} : User{65534, 65534};
-}
-
 enum class Outcome { SAVED, FAILED, BROKEN };
 
-// Saves in a child process that runs as the saving user.
-Outcome save_as(const User &user, const SettingsLocations &locations,
+Outcome save_as(const SavingUser &user, const SettingsLocations &locations,
                 const SavedSettings &settings) {
     const pid_t child = ::fork();
     if (child == 0) {
-        if (::geteuid() == 0 &&
-            (::setgroups(0, nullptr) != 0 || ::setgid(user.gid) != 0 || ::setuid(user.uid) != 0)) {
+        if (!user.become()) {
             ::_exit(2);
         }
         ::_exit(save_settings_file(locations, settings) ? 0 : 1);
@@ -75,12 +57,6 @@ ino_t inode_of(const QString &path) {
     return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_ino : 0;
 }
 
-bool set_owner_and_mode(const QString &path, const User &owner, mode_t mode) {
-    const QByteArray name = QFile::encodeName(path);
-    return (::geteuid() != 0 || ::chown(name.constData(), owner.uid, owner.gid) == 0) &&
-           ::chmod(name.constData(), mode) == 0;
-}
-
 }  // namespace
 
 Q_DECLARE_METATYPE(Outcome)
@@ -97,48 +73,53 @@ void TestUnwritableFolder::save_data() {
     QTest::addColumn<bool>("folder_writable");
     QTest::addColumn<bool>("file_there");
     QTest::addColumn<bool>("file_writable");
+    QTest::addColumn<bool>("old_file_longer");
     QTest::addColumn<Outcome>("outcome");
-    QTest::addColumn<bool>("in_place");  // same file, not a new one renamed over it
+    QTest::addColumn<bool>("in_place");  // the same file, not a new one renamed over it
 
     QTest::newRow("folder writable: replaced whole")
-        << true << true << true << Outcome::SAVED << false;
+        << true << true << true << false << Outcome::SAVED << false;
     QTest::newRow("file writable: written in place")
-        << false << true << true << Outcome::SAVED << true;
+        << false << true << true << false << Outcome::SAVED << true;
+    QTest::newRow("file writable, longer old text: cut to length")
+        << false << true << true << true << Outcome::SAVED << true;
     QTest::newRow("file read-only: left alone")
-        << false << true << false << Outcome::FAILED << true;
+        << false << true << false << false << Outcome::FAILED << true;
     QTest::newRow("no file: nowhere to write")
-        << false << false << false << Outcome::FAILED << false;
+        << false << false << false << false << Outcome::FAILED << false;
 }
 
 void TestUnwritableFolder::save() {
     QFETCH(bool, folder_writable);
     QFETCH(bool, file_there);
     QFETCH(bool, file_writable);
+    QFETCH(bool, old_file_longer);
     QFETCH(Outcome, outcome);
     QFETCH(bool, in_place);
 
     QTemporaryDir root;
     QVERIFY(root.isValid());
     const SettingsLocations locations = SettingsLocations::under(root.path());
-    const User user = saving_user();
-    QVERIFY(save_settings_file(locations, previous_settings()));
+    const SavingUser user = SavingUser::for_saving();
+    const SavingUser test_user = SavingUser::the_tests_own();
+    const SavedSettings old_settings = old_file_longer ? large_settings() : previous_settings();
+    QVERIFY(save_settings_file(locations, old_settings));
     if (!file_there) {
         QVERIFY(QFile::remove(locations.CONFIG_FILE));
     } else {
-        QVERIFY(set_owner_and_mode(locations.CONFIG_FILE, user, file_writable ? 0644 : 0444));
+        QVERIFY(user.own(locations.CONFIG_FILE, file_writable ? 0644 : 0444));
     }
     // An unwritable folder belongs to the test's user and has no write bit, which stops
     // "nobody" and the test's user alike.
-    const User test_user{::geteuid(), ::getegid()};
-    QVERIFY(set_owner_and_mode(root.path(), test_user, 0755));
-    QVERIFY(folder_writable ? set_owner_and_mode(locations.CONFIG_DIR, user, 0755)
-                            : set_owner_and_mode(locations.CONFIG_DIR, test_user, 0555));
+    QVERIFY(test_user.own(root.path(), 0755));
+    QVERIFY(folder_writable ? user.own(locations.CONFIG_DIR, 0755)
+                            : test_user.own(locations.CONFIG_DIR, 0555));
     const ino_t inode_before = inode_of(locations.CONFIG_FILE);
 
     QCOMPARE(save_as(user, locations, small_settings()), outcome);
 
     const QByteArray expected = outcome == Outcome::SAVED ? file_text(small_settings())
-                                : file_there              ? file_text(previous_settings())
+                                : file_there              ? file_text(old_settings)
                                                           : QByteArray();
     QCOMPARE(read_file(locations.CONFIG_FILE), expected);
     QCOMPARE(QFile::exists(locations.CONFIG_FILE), file_there || outcome == Outcome::SAVED);
@@ -147,7 +128,7 @@ void TestUnwritableFolder::save() {
     }
     QCOMPARE(stray_files(locations), QStringList());
     // Lets QTemporaryDir clean up.
-    QVERIFY(set_owner_and_mode(locations.CONFIG_DIR, test_user, 0755));
+    QVERIFY(test_user.own(locations.CONFIG_DIR, 0755));
 }
 
 QTEST_GUILESS_MAIN(TestUnwritableFolder)
