@@ -3,8 +3,8 @@
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 
 # The window-manager tests run the widget on a real X server with openbox and drive it with
-# xdotool.
-TEST_PACKAGES=(xvfb xauth openbox xdotool x11-utils)
+# xdotool; the save-fault test makes POSIX calls fail with libfiu.
+TEST_PACKAGES=(xvfb xauth openbox xdotool x11-utils libfiu-dev)
 
 install_missing "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 build -DDAYGILD_BUILD_TESTS=ON
