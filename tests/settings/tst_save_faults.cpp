@@ -109,10 +109,6 @@ Run run_faulted_save(Start start, const QStringList &arguments) {
     QProcess helper;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(FIU_POSIX_PRELOAD));
-    // A sanitizer runtime wants to be loaded first; here it comes after the wrappers.
-    environment.insert(QStringLiteral("ASAN_OPTIONS"),
-                       environment.value(QStringLiteral("ASAN_OPTIONS")) +
-                           QStringLiteral(":verify_asan_link_order=0"));
     helper.setProcessEnvironment(environment);
     helper.setChildProcessModifier([locked, user] {
         if (locked && !user.become()) {
