@@ -104,7 +104,11 @@ Run run_faulted_save(Start start, const QStringList &arguments) {
         helper_path = copy;
     }
     // Lets QTemporaryDir clean up.
-    const auto unlock = qScopeGuard([&] { locked &&test_user.own(locations.CONFIG_DIR, 0755); });
+    const auto unlock = qScopeGuard([&] {
+        if (locked) {
+            test_user.own(locations.CONFIG_DIR, 0755);
+        }
+    });
 
     QProcess helper;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
