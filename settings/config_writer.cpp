@@ -1,7 +1,11 @@
 #include "config_writer.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSaveFile>
+
+#include "disk_sync.h"
+#include "in_place_write.h"
 
 namespace {
 
@@ -73,11 +77,24 @@ bool save_settings_file(const SettingsLocations &locations, const SavedSettings 
     }
     const std::string text = settings_file_text(settings);
     QSaveFile file(locations.CONFIG_FILE);
-    if (!file.open(QIODevice::WriteOnly)) {
-        return false;
+    // Unbuffered, so that a write the disk refuses fails here: Qt 6.4 flushes a buffered write
+    // inside commit() without looking at the result, and would rename a short or empty file over
+    // the old one.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        // A folder that refuses the temporary file may still hold a settings file its user can
+        // write: rewrite that in place rather than never save again. Not QSaveFile's own direct
+        // write, which truncates first, and which an EACCES of any other cause also sets off.
+        return !QFileInfo(locations.CONFIG_DIR).isWritable() &&
+               rewrite_in_place(locations.CONFIG_FILE, text);
     }
     if (file.write(text.data(), static_cast<qint64>(text.size())) !=
         static_cast<qint64>(text.size())) {
+        file.cancelWriting();
+        return false;
+    }
+    // commit() syncs too but goes on when the disk reports an error, and would put a file the
+    // disk may not hold in place of the old one.
+    if (!sync_to_disk(file.handle())) {
         file.cancelWriting();
         return false;
     }

@@ -3,8 +3,9 @@
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 
 # The window-manager tests run the widget on a real X server with openbox and drive it with
-# xdotool; the start-at-login entry is checked with desktop-file-validate and started by gio.
-TEST_PACKAGES=(xvfb xauth openbox xdotool x11-utils desktop-file-utils libglib2.0-bin)
+# xdotool; the start-at-login entry is checked with desktop-file-validate and started by gio;
+# the save-fault test makes POSIX calls fail with libfiu.
+TEST_PACKAGES=(xvfb xauth openbox xdotool x11-utils desktop-file-utils libglib2.0-bin libfiu-dev)
 
 install_missing "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 build -DDAYGILD_BUILD_TESTS=ON

@@ -4,12 +4,23 @@
 
 #include "config_writer.h"
 
-// The two settings that the save helper writes in turn. The large one takes many writes to put
-// on disk, so a save cut short would leave a file that is visibly neither of the two.
+// The settings already on disk when a save test starts.
+inline SavedSettings previous_settings() {
+    return {"8000", "20", "8:30", "17:30", 0, 0, true};
+}
+
+// The settings a test saves: a file of real size, 146 bytes with LF line ends.
 inline SavedSettings small_settings() {
     return {"12,000", "21.75", "22:00", "06:00", 1500, 60, true};
 }
 
+// The settings saved once a fault has cleared, different from both of the above.
+inline SavedSettings next_settings() {
+    return {"15,500", "22", "08:00", "16:30", -40, 12, false};
+}
+
+// A file far larger than any real one, saved in turn with the small one by the kill test so that
+// some kills land in the middle of writing it.
 inline SavedSettings large_settings() {
     return {"9,999", std::string(256 * 1024, '7'), "9:00", "18:00", -1200, 5, false};
 }

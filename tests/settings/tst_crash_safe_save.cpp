@@ -1,5 +1,6 @@
 // A save cut short at any moment leaves the settings file whole: killed with SIGKILL in the
-// middle of a burst of saves, or failing part way through a write at a file-size limit.
+// middle of a burst of saves, stopped by a file-size limit part way through the file, or
+// refused by a full disk.
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -8,13 +9,17 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <optional>
 
+#include <sys/mount.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 
 #include "config_loader.h"
+#include "save_checks.h"
 #include "saved_texts.h"
 
 namespace {
@@ -22,26 +27,10 @@ namespace {
 // Generous, for a loaded machine and a sanitizer build; a healthy run needs a fraction of it.
 constexpr int PROCESS_WAIT_MS = 30000;
 
-// Small enough to stop the large settings part way, large enough for the small ones.
-constexpr rlim_t FILE_SIZE_LIMIT = 4096;
-
-QByteArray file_text(const SavedSettings &settings) {
-    const std::string text = settings_file_text(settings);
-    return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-QByteArray read_file(const QString &path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// Everything in the settings folder besides the settings file: left-over temporary files.
-QStringList stray_files(const SettingsLocations &locations) {
-    QStringList names =
-        QDir(locations.CONFIG_DIR)
-            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    names.removeAll(QStringLiteral("settings.json"));
-    return names;
+// The kill test's number of kills, spread over its rows; tools/robustness.sh asks for more.
+int kills_per_row() {
+    const int total = qEnvironmentVariableIntValue("DAYGILD_SAVE_KILLS");
+    return total > 0 ? (total + 2) / 3 : 10;
 }
 
 // Starts the save helper; it dies with this test whatever happens to the test, and may run
@@ -74,6 +63,62 @@ QByteArrayList output_lines(QProcess &helper) {
     return helper.readAllStandardOutput().trimmed().split('\n');
 }
 
+// A tmpfs of 16 pages and 16 inodes mounted over a folder, and unmounted at the end. Mounting
+// needs root (CAP_SYS_ADMIN); mounted() says whether it worked.
+class SmallDisk {
+  public:
+    explicit SmallDisk(const QString &folder) : _folder(QFile::encodeName(folder)) {
+        _mounted = ::mount("daygild-test", _folder.constData(), "tmpfs", MS_NOSUID | MS_NODEV,
+                           "size=64k,nr_inodes=16,mode=0755") == 0;
+        _error = errno;
+    }
+    ~SmallDisk() {
+        if (_mounted) {
+            ::umount2(_folder.constData(), MNT_DETACH);
+        }
+    }
+    SmallDisk(const SmallDisk &) = delete;
+    SmallDisk &operator=(const SmallDisk &) = delete;
+
+    bool mounted() const { return _mounted; }
+    const char *error() const { return std::strerror(_error); }
+
+  private:
+    QByteArray _folder;
+    bool _mounted = false;
+    int _error = 0;
+};
+
+// Bounds for the fill loops below, far above what the small disk holds.
+constexpr int MOST_FILLER_WRITES = 10000;
+constexpr int MOST_FILLER_FILES = 1000;
+
+// Writes zeros into the file until the disk has no free block; true when the disk said so.
+bool fill_blocks(const QString &path) {
+    QFile filler(path);
+    if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        return false;
+    }
+    const QByteArray zeros(4096, '\0');
+    for (int i = 0; i < MOST_FILLER_WRITES; ++i) {
+        if (filler.write(zeros) <= 0) {
+            return filler.error() == QFileDevice::ResourceError;
+        }
+    }
+    return false;
+}
+
+// Creates empty files beside the path until the disk has no free inode; true when it did.
+bool fill_inodes(const QString &path) {
+    for (int i = 0; i < MOST_FILLER_FILES; ++i) {
+        QFile filler(path + QString::number(i));
+        if (!filler.open(QIODevice::WriteOnly)) {
+            return filler.error() == QFileDevice::OpenError && errno == ENOSPC;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 class TestCrashSafeSave : public QObject {
@@ -84,15 +129,18 @@ class TestCrashSafeSave : public QObject {
     void killed_while_saving();
     void file_size_limit_data();
     void file_size_limit();
+    void full_disk_data();
+    void full_disk();
 };
 
 void TestCrashSafeSave::killed_while_saving_data() {
     QTest::addColumn<int>("kills");
     QTest::addColumn<int>("earliest_ms");  // after the first save is on disk
     QTest::addColumn<int>("latest_ms");
-    QTest::newRow("within the first saves") << 10 << 0 << 5;
-    QTest::newRow("a few saves in") << 10 << 5 << 40;
-    QTest::newRow("deep in the burst") << 10 << 40 << 150;
+    const int kills = kills_per_row();
+    QTest::newRow("within the first saves") << kills << 0 << 5;
+    QTest::newRow("a few saves in") << kills << 5 << 40;
+    QTest::newRow("deep in the burst") << kills << 40 << 150;
 }
 
 void TestCrashSafeSave::killed_while_saving() {
@@ -134,42 +182,76 @@ void TestCrashSafeSave::killed_while_saving() {
 }
 
 void TestCrashSafeSave::file_size_limit_data() {
+    QTest::addColumn<int>("limit");  // bytes a file may grow to
     QTest::addColumn<bool>("ignore_signal");
-    QTest::newRow("SIGXFSZ ignored, as the widget does") << true;
-    QTest::newRow("SIGXFSZ at its default") << false;
+    QTest::newRow("no byte, SIGXFSZ ignored as the widget does") << 0 << true;
+    QTest::newRow("one byte") << 1 << true;
+    QTest::newRow("part of the file") << 100 << true;
+    QTest::newRow("all but the last byte") << 145 << true;
+    QTest::newRow("part of the file, SIGXFSZ at its default") << 100 << false;
 }
 
+// A limit below the size of a real settings file: Qt's write buffer holds the whole text, so a
+// write that the kernel refuses shows only when the buffer is flushed.
 void TestCrashSafeSave::file_size_limit() {
+    QFETCH(int, limit);
     QFETCH(bool, ignore_signal);
 
     QTemporaryDir root;
     QVERIFY(root.isValid());
     const SettingsLocations locations = SettingsLocations::under(root.path());
-    const SavedSettings previous{"8000", "20", "8:30", "17:30", 0, 0, true};
-    QVERIFY(save_settings_file(locations, previous));
-    QVERIFY(file_text(small_settings()).size() < qsizetype(FILE_SIZE_LIMIT));
-    QVERIFY(file_text(large_settings()).size() > qsizetype(FILE_SIZE_LIMIT));
+    QVERIFY(save_settings_file(locations, previous_settings()));
+    QCOMPARE(file_text(small_settings()).size(), 146);
 
     QProcess helper;
-    start_helper(helper, {root.path(), "once", "large"}, FILE_SIZE_LIMIT, ignore_signal);
+    start_helper(helper, {root.path(), "once", "small", "small"}, rlim_t(limit), ignore_signal);
     QVERIFY(helper.waitForFinished(PROCESS_WAIT_MS));
-    QCOMPARE(read_file(locations.CONFIG_FILE), file_text(previous));
+    QCOMPARE(read_file(locations.CONFIG_FILE), file_text(previous_settings()));
     if (!ignore_signal) {
         // The kernel ends the process in the middle of the write; the old file still stands.
         QCOMPARE(helper.exitStatus(), QProcess::CrashExit);
         return;
     }
+    // Both saves fail, the process goes on, and nothing is left behind.
     QCOMPARE(helper.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(output_lines(helper), QByteArrayList{"failed"});
+    QCOMPARE(output_lines(helper), (QByteArrayList{"failed", "failed"}));
+    QCOMPARE(stray_files(locations), QStringList());
+}
+
+void TestCrashSafeSave::full_disk_data() {
+    QTest::addColumn<bool>("no_free_block");  // else no free inode
+    QTest::newRow("no free block") << true;
+    QTest::newRow("no free inode") << false;
+}
+
+// A disk that is really full, not a limit of one process: the write or the creation of the
+// temporary file fails with ENOSPC.
+void TestCrashSafeSave::full_disk() {
+    QFETCH(bool, no_free_block);
+
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    const SmallDisk disk(root.path());
+    if (!disk.mounted()) {
+        QSKIP(qPrintable(QStringLiteral("a full disk needs a small tmpfs, and mounting one needs "
+                                        "root: %1; the file-size-limit rows cover the write")
+                             .arg(QString::fromLocal8Bit(disk.error()))));
+    }
+    const SettingsLocations locations = SettingsLocations::under(root.path());
+    QVERIFY(save_settings_file(locations, previous_settings()));
+    const QString filler = root.filePath(QStringLiteral("filler"));
+    QVERIFY(no_free_block ? fill_blocks(filler) : fill_inodes(filler));
+
+    QVERIFY(!save_settings_file(locations, small_settings()));
+    QCOMPARE(read_file(locations.CONFIG_FILE), file_text(previous_settings()));
     QCOMPARE(stray_files(locations), QStringList());
 
-    // The same process lives on after the failed save, and its next save goes through.
-    start_helper(helper, {root.path(), "once", "large", "small"}, FILE_SIZE_LIMIT);
-    QVERIFY(helper.waitForFinished(PROCESS_WAIT_MS));
-    QCOMPARE(helper.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(output_lines(helper), (QByteArrayList{"failed", "saved"}));
-    QCOMPARE(read_file(locations.CONFIG_FILE), file_text(small_settings()));
-    QCOMPARE(stray_files(locations), QStringList());
+    // Once there is room again, the next save goes through.
+    for (const QString &name : QDir(root.path()).entryList({"filler*"}, QDir::Files)) {
+        QVERIFY(QFile::remove(root.filePath(name)));
+    }
+    QVERIFY(save_settings_file(locations, next_settings()));
+    QCOMPARE(read_file(locations.CONFIG_FILE), file_text(next_settings()));
 }
 
 QTEST_GUILESS_MAIN(TestCrashSafeSave)

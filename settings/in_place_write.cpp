@@ -1,0 +1,34 @@
+#include "in_place_write.h"
+
+#include <QFile>
+#include <optional>
+
+#include "config_loader.h"
+#include "disk_sync.h"
+
+bool rewrite_in_place(const QString &path, std::string_view text) {
+    // No truncation on opening: until the new text is written, the old one stays.
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered)) {
+        return false;
+    }
+    // A file that cannot be read or is too large for the loader would be skipped at the next
+    // start anyway: nothing worth putting back.
+    std::optional<QByteArray> old_text = file.read(MAX_SETTINGS_FILE_BYTES + 1);
+    if (file.error() != QFileDevice::NoError || old_text->size() > MAX_SETTINGS_FILE_BYTES) {
+        old_text.reset();
+    }
+    const auto put = [&file](const char *bytes, qint64 size) {
+        // Over the old bytes first and only then cut to length: a text no longer than the old
+        // one needs no new space on the disk.
+        return file.seek(0) && file.write(bytes, size) == size && file.resize(size) &&
+               sync_to_disk(file.handle());
+    };
+    if (put(text.data(), static_cast<qint64>(text.size()))) {
+        return true;
+    }
+    if (old_text) {
+        put(old_text->constData(), old_text->size());
+    }
+    return false;
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QStringList>
+
+#include "config_writer.h"
+
+// What the save tests look at: the exact bytes a save should leave, the bytes it did leave, and
+// anything else it left in the settings folder.
+
+inline QByteArray file_text(const SavedSettings &settings) {
+    const std::string text = settings_file_text(settings);
+    return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// Empty when the file is missing or cannot be read.
+inline QByteArray read_file(const QString &path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Everything in the settings folder besides the settings file: left-over temporary files.
+inline QStringList stray_files(const SettingsLocations &locations) {
+    QStringList names =
+        QDir(locations.CONFIG_DIR)
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    names.removeAll(QStringLiteral("settings.json"));
+    return names;
+}
