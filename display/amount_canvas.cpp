@@ -180,11 +180,20 @@ void AmountCanvas::_draw_texts(QPainter &painter, std::size_t from, std::size_t 
     }
 }
 
-// A copy of the texts below the top one, with the top text drawn over it.
+// A copy of the texts below the top one, with the top text drawn over it. The texts below are
+// clipped to the union of their boxes, as drawing them straight onto the canvas was: Qt then
+// blends the glyphs span by span, which for these large bold glyphs costs less than its
+// unclipped blit, and the pixels are the same.
 void AmountCanvas::_paint_all_texts(QPainter &painter) {
     const std::size_t top = _texts.size() - 1;
-    _lower_texts.paint(painter, _text_area(top), _background,
-                       [this, top](QPainter &lower) { _draw_texts(lower, 0, top); });
+    _lower_texts.paint(painter, _text_area(top), _background, [this, top](QPainter &lower) {
+        QRegion boxes;
+        for (std::size_t i = 0; i < top; ++i) {
+            boxes += _text_paints[i].dirty;
+        }
+        lower.setClipRegion(boxes);
+        _draw_texts(lower, 0, top);
+    });
     _draw_texts(painter, top, top + 1);
 }
 
