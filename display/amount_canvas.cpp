@@ -42,6 +42,9 @@ TextHandle AmountCanvas::create_text(QPointF position, const QString &text, cons
     _text_paints.push_back(
         {.shape = _shape_of(text, font), .top_left = {}, .dirty = {}, .pen = QPen(fill)});
     _place(_texts.size() - 1);
+    // The text that was on top is now below it.
+    _lower_texts.clear();
+    _all_texts.clear();
     update(_text_paints.back().dirty);
     return {_texts.size() - 1};
 }
@@ -61,6 +64,7 @@ void AmountCanvas::move_text(TextHandle handle, QPointF position) {
     item.position = position;
     const QRect before = _text_paints[handle.index].dirty;
     _place(handle.index);
+    _forget_painted(handle.index);
     update(before);
     update(_text_paints[handle.index].dirty);
 }
@@ -73,6 +77,7 @@ void AmountCanvas::set_text(TextHandle handle, const QString &text, const QFont 
     const QRect before = paint.dirty;
     paint.shape = _shape_of(text, font);
     _place(handle.index);
+    _forget_painted(handle.index);
     update(before);
     update(paint.dirty);
 }
@@ -84,6 +89,7 @@ void AmountCanvas::set_text_fill(TextHandle handle, const QColor &fill) {
     }
     item.fill = fill;
     _text_paints[handle.index].pen = QPen(fill);
+    _forget_painted(handle.index);
     update(_text_paints[handle.index].dirty);
 }
 
@@ -145,21 +151,62 @@ void AmountCanvas::_place(std::size_t index) {
     paint.dirty = pixels_touched(paint.shape.ink.translated(paint.top_left));
 }
 
-void AmountCanvas::paintEvent(QPaintEvent *event) {
-    const QRegion &dirty = event->region();
-    QPainter painter(this);
-    painter.fillRect(event->rect(), _background);
+void AmountCanvas::_forget_painted(std::size_t index) {
+    if (index + 1 < _texts.size()) {
+        _lower_texts.clear();
+    }
+    _all_texts.clear();
+}
+
+// The first `count` texts lie in this box, clipped to the canvas.
+QRect AmountCanvas::_text_area(std::size_t count) const {
+    QRect area;
+    for (std::size_t i = 0; i < count; ++i) {
+        area |= _text_paints[i].dirty;
+    }
+    return area & rect();
+}
+
+void AmountCanvas::_draw_texts(QPainter &painter, std::size_t from, std::size_t to) const {
     const QFont *font = nullptr;
-    for (const TextPaint &paint : _text_paints) {
-        if (!dirty.intersects(paint.dirty)) {
-            continue;
-        }
+    for (std::size_t i = from; i < to; ++i) {
+        const TextPaint &paint = _text_paints[i];
         if (font == nullptr || *font != paint.shape.font) {
             font = &paint.shape.font;
             painter.setFont(*font);
         }
         painter.setPen(paint.pen);
         painter.drawStaticText(paint.top_left, paint.shape.layout);
+    }
+}
+
+// A copy of the texts below the top one, with the top text drawn over it. The texts below are
+// clipped to the union of their boxes, as drawing them straight onto the canvas was: Qt then
+// blends the glyphs span by span, which for these large bold glyphs costs less than its
+// unclipped blit, and the pixels are the same.
+void AmountCanvas::_paint_all_texts(QPainter &painter) {
+    const std::size_t top = _texts.size() - 1;
+    _lower_texts.paint(painter, _text_area(top), _background, [this, top](QPainter &lower) {
+        QRegion boxes;
+        for (std::size_t i = 0; i < top; ++i) {
+            boxes += _text_paints[i].dirty;
+        }
+        lower.setClipRegion(boxes);
+        _draw_texts(lower, 0, top);
+    });
+    _draw_texts(painter, top, top + 1);
+}
+
+// The stars cross the amount at every frame: the texts come from the cached layers, and the
+// stars are drawn over them.
+void AmountCanvas::paintEvent(QPaintEvent *event) {
+    const QRegion &dirty = event->region();
+    QPainter painter(this);
+    painter.fillRect(event->rect(), _background);
+    const QRect text_area = _text_area(_texts.size());
+    if (dirty.intersects(text_area)) {
+        _all_texts.paint(painter, text_area, _background,
+                         [this](QPainter &layer) { _paint_all_texts(layer); });
     }
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
@@ -178,6 +225,9 @@ void AmountCanvas::paintEvent(QPaintEvent *event) {
     }
 }
 
+// The layers are clipped to the canvas.
 void AmountCanvas::resizeEvent(QResizeEvent *) {
+    _lower_texts.clear();
+    _all_texts.clear();
     emit resized();
 }

@@ -6,11 +6,16 @@
 #include <QWidget>
 #include <vector>
 
+#include "cached_layer.h"
 #include "canvas_items.h"
 
 // The 92-px band that shows the amount earned today: text items (the amount and its glow) with
 // star polygons above them. It paints the items and nothing else; every change repaints only
-// the boxes it touches, because the stars move twelve times a second all day.
+// the boxes it touches, because the stars move twelve times a second all day. The texts change
+// far less often than the stars move, so they are kept painted in cached layers under the stars:
+// one of all texts, and one of the texts below the top one. The top text is the amount, which
+// the shimmer recolours; the glow below it keeps its colour until the text changes, so a new
+// shade costs one glyph run over a copy of the glow.
 class AmountCanvas : public QWidget {
     Q_OBJECT
   public:
@@ -31,6 +36,9 @@ class AmountCanvas : public QWidget {
 
     const std::vector<TextItem> &texts() const { return _texts; }
     const std::vector<PolygonItem> &polygons() const { return _polygons; }
+
+    // The memory the painted texts take while they are kept, in bytes.
+    qsizetype text_layer_bytes() const { return _lower_texts.bytes() + _all_texts.bytes(); }
 
   signals:
     void resized();
@@ -64,6 +72,11 @@ class AmountCanvas : public QWidget {
 
     const TextShape &_shape_of(const QString &text, const QFont &font);
     void _place(std::size_t index);
+    // Text `index` changed: drop the layers that show it.
+    void _forget_painted(std::size_t index);
+    QRect _text_area(std::size_t count) const;
+    void _draw_texts(QPainter &painter, std::size_t from, std::size_t to) const;
+    void _paint_all_texts(QPainter &painter);
 
     std::vector<TextItem> _texts;
     std::vector<TextPaint> _text_paints;
@@ -71,4 +84,6 @@ class AmountCanvas : public QWidget {
     std::vector<PolygonPaint> _polygon_paints;
     TextShape _last_shape;
     QColor _background;
+    CachedLayer _lower_texts;
+    CachedLayer _all_texts;
 };

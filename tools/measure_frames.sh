@@ -2,13 +2,16 @@
 # Measures the widget's animation against the floor (bench/display), side by side:
 #   1. instructions per frame under callgrind, offscreen: (count at 240 frames - count at 40) / 200,
 #      so start-up cancels out and the figure repeats on a noisy machine;
-#   2. whole-process CPU, voluntary context switches per second (all threads) and resident memory,
+#   2. instructions from start to the first painted frame, and per change of the amount on its
+#      canvas (bench_amount_changes: a new text, a new size step, a new shade), under callgrind;
+#   3. whole-process CPU, voluntary context switches per second (all threads) and resident memory,
 #      both programs running at once for MEASURE_SECONDS (default 60) on Xvfb with openbox.
 # Usage: tools/measure_frames.sh   (installs what is missing and builds under build/ first)
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 
 WIDGET=$BUILD_DIR/bench/display/bench_widget_frames
 FLOOR=$BUILD_DIR/bench/display/bench_floor_frames
+CHANGES=$BUILD_DIR/bench/display/bench_amount_changes
 MEASURE_SECONDS=${MEASURE_SECONDS:-60}
 WARM_UP_SECONDS=5
 
@@ -74,6 +77,13 @@ widget_instructions=$(per_frame "$WIDGET")
 floor_instructions=$(per_frame "$FLOOR")
 awk -v w="$widget_instructions" -v f="$floor_instructions" 'BEGIN {
     printf "  widget %d   floor %d   ratio %.3f (goal <= 1.2)\n", w, f, w / f }'
+
+echo "instructions from start to the first painted frame (callgrind, offscreen)"
+echo "  widget $(instructions "$WIDGET" 1)   floor $(instructions "$FLOOR" 1)"
+
+echo "instructions per change of the amount, painted (callgrind, offscreen)"
+QT_QPA_PLATFORM=offscreen "$CHANGES" -callgrind 2>/dev/null |
+    awk '/^RESULT/ {name = $3} /instruction reads per iteration/ {printf "  %-45s %s\n", name, $1}'
 
 echo "one run of ${MEASURE_SECONDS} s on Xvfb with openbox, both at once, after ${WARM_UP_SECONDS} s"
 xvfb-run -a -s "-screen 0 1280x800x24" "$0" --on-display |

@@ -2,6 +2,7 @@
 #include <QTest>
 
 #include "amount_canvas.h"
+#include "amount_rules.h"
 #include "progress_canvas.h"
 #include "sparkle_rules.h"
 #include "style.h"
@@ -108,6 +109,35 @@ class TestCanvases : public QObject {
         QVERIFY(log.painted.contains(text_at.toPoint()));
         QVERIFY(!log.painted.intersects(QRect(30, 20, 20, 20)));
         QVERIFY(log.painted.boundingRect().width() < 200);
+    }
+
+    // The texts are kept painted at the device's resolution, clipped to the canvas.
+    void the_kept_texts_take_a_few_hundred_kilobytes_at_most_data() {
+        QTest::addColumn<QString>("text");
+
+        QTest::newRow("36 pt, 10 characters") << "¥99,999.99";
+        QTest::newRow("31 pt, 13 characters") << "¥9,999,999.99";
+        QTest::newRow("26 pt, wider than the canvas") << "¥22,988,505,747.13";
+    }
+
+    void the_kept_texts_take_a_few_hundred_kilobytes_at_most() {
+        QFETCH(QString, text);
+
+        AmountCanvas canvas(nullptr);
+        canvas.resize(354, AmountCanvas::HEIGHT);
+        const QFont font = money_font(display::amount_font_size(text));
+        for (const display::GlowOffset offset : display::GLOW_OFFSETS) {
+            canvas.create_text({177.0 + offset.dx, 48.0 + offset.dy}, text, font,
+                               qcolor(COLORS.gold_deep));
+        }
+        canvas.create_text({177, 48}, text, font, qcolor(COLORS.gold));
+        QImage screen(canvas.size() * 2, QImage::Format_ARGB32_Premultiplied);
+        screen.setDevicePixelRatio(2);
+        canvas.render(&screen);
+        // Two layers (all texts, and the glow below the amount) of about 300 KiB each at most.
+        const qsizetype kilobytes = canvas.text_layer_bytes() / 1024;
+        QVERIFY(kilobytes > 0);
+        QVERIFY2(kilobytes <= 700, qPrintable(QString("%1 KiB").arg(kilobytes)));
     }
 
     void an_unchanged_item_repaints_nothing_data() {
