@@ -10,7 +10,9 @@ TitleButton::TitleButton(const QString &text, const QColor &foreground, int widt
     setText(text);
     setFont(interface_font(9));
     setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::TabFocus);
+    // For the mouse alone: with the focus, Space would press the button, and × would be the
+    // first to get it when the window is shown or a focused field is hidden.
+    setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     // Width counts average characters of the button's own font, as "0" is measured.
     const QFontMetrics metrics(font());
