@@ -1,9 +1,10 @@
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <chrono>
+#include <vector>
 
 #include "amount_canvas.h"
 #include "border_frame.h"
@@ -14,13 +15,14 @@
 
 namespace {
 
-// A clock the test sets; counts how often the widget reads it.
+// A clock the test sets; notes when the widget reads it.
 struct TestClock {
     Moment now = make_moment(2026, 12, 14, 13, 30);
-    int reads = 0;
+    std::vector<std::chrono::steady_clock::time_point> read_at;
+    int reads() const { return static_cast<int>(read_at.size()); }
     NowSource source() {
         return [this] {
-            ++reads;
+            read_at.push_back(std::chrono::steady_clock::now());
             return now;
         };
     }
@@ -173,30 +175,29 @@ class TestCoinhaven : public QObject {
     }
 
     void refresh_rearms_every_250_ms() {
-        const int reads = clock.reads;
-        QElapsedTimer elapsed;
-        elapsed.start();
-        QTRY_VERIFY_WITH_TIMEOUT(clock.reads >= reads + 1, 5000);
-        const qint64 first = elapsed.elapsed();
-        QTRY_VERIFY_WITH_TIMEOUT(clock.reads >= reads + 3, 5000);
+        const int reads = clock.reads();
+        QTRY_VERIFY_WITH_TIMEOUT(clock.reads() >= reads + 3, 5000);
         // Each run arms the next at its end: never faster than the interval (less timer slack).
-        QVERIFY(elapsed.elapsed() - first >= 2 * 230);
+        // Measured between the reads themselves: a late look by a loaded test cannot shorten it.
+        for (int i = reads; i + 1 < clock.reads(); ++i) {
+            QVERIFY(clock.read_at[i + 1] - clock.read_at[i] >= std::chrono::milliseconds(230));
+        }
     }
 
     void the_clock_is_read_once_per_refresh() {
         int refreshes = 0;
         connect(&widget->status_var, &TextVariable::written, this, [&] { ++refreshes; });
-        const int reads = clock.reads;
+        const int reads = clock.reads();
         QTRY_VERIFY(refreshes >= 3);
-        QCOMPARE(clock.reads - reads, refreshes);
+        QCOMPARE(clock.reads() - reads, refreshes);
     }
 
     void the_close_button_ends_the_widget_and_its_refresh() {
         widget->close_button->click();
         QTRY_VERIFY(widget.isNull());
-        const int reads = clock.reads;
+        const int reads = clock.reads();
         QTest::qWait(600);
-        QCOMPARE(clock.reads, reads);
+        QCOMPARE(clock.reads(), reads);
     }
 
     // The title buttons are for the mouse alone: × came first in the focus order, so Space
