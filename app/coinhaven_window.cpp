@@ -141,6 +141,12 @@ void Coinhaven::_toggle_page() {
     settings_open = !settings_open;
     main_page->setVisible(!settings_open);
     settings_page->setVisible(settings_open);
+    // With no other element to take it, Qt leaves the focus in the hidden field, and keys typed
+    // on the main page would edit a setting out of sight.
+    QWidget *const focused = QApplication::focusWidget();
+    if (!settings_open && focused && settings_page->isAncestorOf(focused)) {
+        focused->clearFocus();
+    }
     page_button->setText(settings_open ? QStringLiteral("返回") : QStringLiteral("设置"));
     // The window grows and shrinks downwards: its top-left corner stays where it was.
     setFixedSize(WINDOW_WIDTH, settings_open ? SETTINGS_HEIGHT : MAIN_HEIGHT);

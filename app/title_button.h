@@ -10,6 +10,9 @@ class TitleButton : public QAbstractButton {
   public:
     TitleButton(const QString &text, const QColor &foreground, int width_in_chars, QWidget *parent);
 
+    // The fixed size of a title button `width_in_chars` average characters of its font wide.
+    static QSize size_for(int width_in_chars);
+
   protected:
     void paintEvent(QPaintEvent *event) override;
 

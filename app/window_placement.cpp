@@ -3,14 +3,13 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <algorithm>
+#include <cstdint>
 #include <limits>
 
 #include "constants.h"
+#include "title_button.h"
 
 namespace {
-
-// The middle of the title bar, in window coordinates: what must be on a screen to grab.
-constexpr QPoint TITLE_BAR_MIDDLE(WINDOW_WIDTH / 2, 6 + 46 / 2);
 
 std::optional<int> coordinate(const SettingValue &value) {
     const auto whole = whole_number(value);
@@ -21,7 +20,29 @@ std::optional<int> coordinate(const SettingValue &value) {
     return static_cast<int>(*whole);
 }
 
+// The length that [first, first + length) and [other_first, other_first + other_length) share.
+// In 64 bits: a saved coordinate near the end of the int range plus the grip's offset would
+// overflow an int.
+std::int64_t overlap(std::int64_t first, std::int64_t length, std::int64_t other_first,
+                     std::int64_t other_length) {
+    return std::min(first + length, other_first + other_length) - std::max(first, other_first);
+}
+
+bool can_grab(const QPoint &window, const QRect &grip, const QRect &screen) {
+    const std::int64_t left = std::int64_t{window.x()} + grip.x();
+    const std::int64_t top = std::int64_t{window.y()} + grip.y();
+    return overlap(left, grip.width(), screen.x(), screen.width()) >= MIN_GRAB_WIDTH &&
+           overlap(top, grip.height(), screen.y(), screen.height()) >= MIN_GRAB_HEIGHT;
+}
+
 }  // namespace
+
+QRect title_bar_grip() {
+    const int buttons = TitleButton::size_for(PAGE_BUTTON_CHARS).width() +
+                        TitleButton::size_for(PIN_BUTTON_CHARS).width() +
+                        TitleButton::size_for(CLOSE_BUTTON_CHARS).width() + 2 * TITLE_BUTTON_GAP;
+    return {TITLE_BAR_LEFT, TITLE_BAR_TOP, TITLE_BAR_WIDTH - buttons, TITLE_BAR_HEIGHT};
+}
 
 QPoint start_position(const SettingValue &saved_x, const SettingValue &saved_y,
                       const QList<QRect> &screens, const QRect &primary_screen) {
@@ -29,9 +50,9 @@ QPoint start_position(const SettingValue &saved_x, const SettingValue &saved_y,
     const auto y = coordinate(saved_y);
     if (x && y) {
         const QPoint saved(*x, *y);
-        const QPoint grip(saved.x() + TITLE_BAR_MIDDLE.x(), saved.y() + TITLE_BAR_MIDDLE.y());
+        const QRect grip = title_bar_grip();
         if (std::any_of(screens.begin(), screens.end(),
-                        [&](const QRect &screen) { return screen.contains(grip); })) {
+                        [&](const QRect &screen) { return can_grab(saved, grip, screen); })) {
             return saved;
         }
     }

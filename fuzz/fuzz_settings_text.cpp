@@ -2,9 +2,10 @@
 // events and by writing the loaded texts back out:
 // - the text loads exactly when it is one JSON object by the reader's rules (no byte-order
 //   mark, no NUL, NaN / Infinity / -Infinity as the only words for numbers, no number beyond
-//   the double range, nesting within MAX_NESTING);
+//   the double range, a zero with any exponent, nesting within MAX_NESTING);
 // - each of the seven keys holds the kind and value of the last member of that name, or its
-//   default; every text is UTF-8; an array or object keeps its emptiness and reads back as the
+//   default; every text is UTF-8, with U+FFFD for each surrogate escape that is not half of a
+//   pair and nothing else changed; an array or object keeps its emptiness and reads back as the
 //   same JSON;
 // - the four field texts, the position and the on-top state written with settings_file_text
 //   read back as the very same values.
@@ -62,7 +63,7 @@ bool is_utf8(std::string_view text) {
     return true;
 }
 
-// A "\uDC00" escape alone comes out of the reader as the bytes of a lone surrogate; the loader
+// A "\uDC00" escape alone comes out of RapidJSON as the bytes of a lone surrogate; the loader
 // keeps every text UTF-8 by putting U+FFFD there, so keys that differ only so are one key.
 std::string with_replaced_surrogates(std::string text) {
     for (std::size_t at = text.find('\xED'); at != std::string::npos && at + 2 < text.size();
@@ -149,6 +150,32 @@ struct EventLog : rapidjson::BaseReaderHandler<rapidjson::UTF8<>, EventLog> {
     bool EndArray(rapidjson::SizeType) { return close(); }
 };
 
+// RapidJSON refuses two things that JSON allows: a zero with an exponent past the double range
+// (0e309), which it calls too big, and a "\uD800" escape without its trailing half. This mends
+// the one place that the reader's error names, so that reading again goes on past it: the zero
+// becomes 0.0 padded with spaces, the escape U+FFFD. The loader finds these places by its own
+// scan; this reading follows RapidJSON's own word, so the two check each other.
+bool mend(std::string &text, rapidjson::ParseResult error) {
+    const std::size_t at = error.Offset();
+    if (error.Code() == rapidjson::kParseErrorStringUnicodeSurrogateInvalid) {
+        text.replace(at + 2, 4, "fffd");  // the error names the backslash of the escape
+        return true;
+    }
+    if (error.Code() != rapidjson::kParseErrorNumberTooBig) {
+        return false;
+    }
+    // The reader stopped inside the exponent of a number that is well formed so far, and
+    // strtod reads the same number to its end.
+    char *end = nullptr;
+    if (std::strtod(text.c_str() + at, &end) != 0.0) {
+        return false;
+    }
+    const auto length = static_cast<std::size_t>(end - (text.c_str() + at));
+    const std::string zero = text[at] == '-' ? "-0.0" : "0.0";
+    text.replace(at, length, zero + std::string(length - zero.size(), ' '));
+    return true;
+}
+
 bool same_number(const SettingValue &value, const std::string &spelled) {
     const double expected = std::strtod(spelled.c_str(), nullptr);
     if (const auto *whole = std::get_if<std::int64_t>(&value)) {
@@ -184,9 +211,7 @@ void check_member(const SettingValue &value, const Member &member) {
             const auto *text = std::get_if<std::string>(&value);
             FUZZ_CHECK(text != nullptr);
             FUZZ_CHECK(is_utf8(*text));
-            // A lone surrogate is replaced by U+FFFD of the same length; anything else is kept.
-            FUZZ_CHECK(is_utf8(member.text) ? *text == member.text
-                                            : text->size() == member.text.size());
+            FUZZ_CHECK(*text == with_replaced_surrogates(member.text));
             break;
         }
         case Kind::Composite: {
@@ -238,13 +263,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     auto record = parse_settings_text(bytes);
 
     // The same padding as the loader's: RapidJSON may read three bytes past a cut-off character.
-    const std::string text = std::string(bytes) + std::string(3, '\0');
-    EventLog log;
-    rapidjson::StringStream stream(text.c_str());
+    std::string text = std::string(bytes) + std::string(3, '\0');
     constexpr unsigned FLAGS =
         rapidjson::kParseNanAndInfFlag | rapidjson::kParseValidateEncodingFlag |
         rapidjson::kParseIterativeFlag | rapidjson::kParseNumbersAsStringsFlag;
-    const bool read = !rapidjson::Reader().Parse<FLAGS>(stream, log).IsError();
+    EventLog log;
+    bool read = false;
+    for (std::size_t mended = 0; mended <= bytes.size(); ++mended) {
+        log = EventLog{};
+        rapidjson::StringStream stream(text.c_str());
+        const rapidjson::ParseResult result = rapidjson::Reader().Parse<FLAGS>(stream, log);
+        read = !result.IsError();
+        if (read || !mend(text, result)) {
+            break;
+        }
+    }
     const bool loads = read && log.object_at_top && !log.refused_number &&
                        log.deepest <= MAX_NESTING && !bytes.starts_with("\xEF\xBB\xBF") &&
                        bytes.find('\0') == std::string_view::npos;

@@ -10,6 +10,7 @@
 #include <limits>
 
 #include "number_text.h"
+#include "reader_text.h"
 
 namespace {
 
@@ -49,22 +50,6 @@ std::optional<SettingValue> number_value(std::string_view spelled) {
     return std::nullopt;
 }
 
-// Text as UTF-8. The reader validates the bytes of the file, but a "\uDC00" escape without a
-// leading surrogate still comes out as the three bytes of a lone surrogate, which no UTF-8 text
-// may hold and which the writer would copy into a file the reader then rejects. Each becomes
-// U+FFFD, also three bytes; 0xED only ever leads a sequence, so a byte-wise scan is exact.
-std::string utf8_text(const char *text, rapidjson::SizeType length) {
-    std::string out(text, length);
-    for (std::size_t i = 0; i + 2 < out.size(); ++i) {
-        if (static_cast<unsigned char>(out[i]) == 0xED &&
-            static_cast<unsigned char>(out[i + 1]) >= 0xA0) {
-            out.replace(i, 3, "\xEF\xBF\xBD");
-            i += 2;
-        }
-    }
-    return out;
-}
-
 // Builds the record from the reader's events. Members of the top-level object land in the
 // record, a later member replacing an earlier one of the same key; an array or object standing
 // as a member value is captured as its JSON text. Anything but an object at the top fails.
@@ -90,18 +75,15 @@ class RecordBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Rec
         return value(fractional, [fractional](JsonWriter &w) { return w.Double(fractional); });
     }
     bool String(const char *text, rapidjson::SizeType length, bool) {
-        std::string utf8 = utf8_text(text, length);
-        return value(utf8, [&utf8](JsonWriter &w) {
-            return w.String(utf8.data(), static_cast<rapidjson::SizeType>(utf8.size()));
-        });
+        return value(std::string(text, length),
+                     [text, length](JsonWriter &w) { return w.String(text, length); });
     }
     bool Key(const char *text, rapidjson::SizeType length, bool) {
-        const std::string utf8 = utf8_text(text, length);
         if (_depth == 1) {
-            _key = utf8;
+            _key.assign(text, length);
             return true;
         }
-        return _writer.Key(utf8.data(), static_cast<rapidjson::SizeType>(utf8.size()));
+        return _writer.Key(text, length);
     }
     bool StartObject() {
         return open(true, [](JsonWriter &w) { return w.StartObject(); });
@@ -208,12 +190,7 @@ std::optional<SettingsRecord> parse_settings_text(std::string_view bytes) {
     if (bytes.starts_with("\xEF\xBB\xBF") || bytes.find('\0') != std::string_view::npos) {
         return std::nullopt;
     }
-    // RapidJSON's UTF-8 check takes the continuation bytes that a lead byte announces without
-    // looking for the end of the text, so a file cut off inside a character would be read up
-    // to three bytes past it. Three spare NULs keep those reads inside the buffer; the first
-    // NUL already ends the text for the reader.
-    std::string text(bytes);
-    text.append(3, '\0');
+    const std::string text = reader_text(bytes);
     rapidjson::StringStream stream(text.c_str());
     SettingsRecord record;
     RecordBuilder builder(record);

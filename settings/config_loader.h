@@ -13,7 +13,7 @@ SettingsRecord load_config(const SettingsLocations &locations);
 // The record that a file's bytes give, or nothing when they are not a JSON object by the
 // reader's rules: UTF-8 without byte-order mark, NaN / Infinity / -Infinity allowed, no number
 // beyond the double range, the later of two equal keys wins, nesting limited to MAX_NESTING.
-// A "\uDC00" escape without its leading surrogate gives U+FFFD, so every text is UTF-8.
+// A surrogate escape that is not half of a pair gives U+FFFD, so every text is UTF-8.
 std::optional<SettingsRecord> parse_settings_text(std::string_view bytes);
 
 inline constexpr int MAX_NESTING = 512;

@@ -1,8 +1,10 @@
-#include <QElapsedTimer>
+#include <QApplication>
 #include <QLabel>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <chrono>
+#include <vector>
 
 #include "amount_canvas.h"
 #include "border_frame.h"
@@ -13,13 +15,14 @@
 
 namespace {
 
-// A clock the test sets; counts how often the widget reads it.
+// A clock the test sets; notes when the widget reads it.
 struct TestClock {
     Moment now = make_moment(2026, 12, 14, 13, 30);
-    int reads = 0;
+    std::vector<std::chrono::steady_clock::time_point> read_at;
+    int reads() const { return static_cast<int>(read_at.size()); }
     NowSource source() {
         return [this] {
-            ++reads;
+            read_at.push_back(std::chrono::steady_clock::now());
             return now;
         };
     }
@@ -35,6 +38,39 @@ QList<QWidget *> field_frames(const Coinhaven &widget) {
         frames << field->parentWidget();
     }
     return frames;
+}
+
+// What a stray key could change: whether the widget is open, pinned, which page it shows and
+// the settings.
+QString window_state(const Coinhaven *widget) {
+    if (!widget || !widget->isVisible()) {
+        return "closed";
+    }
+    return QStringList{
+        widget->pin_button->text(), widget->page_button->text(),  QString::number(widget->height()),
+        widget->salary_var.value(), widget->workdays_var.value(), widget->start_var.value(),
+        widget->end_var.value()}
+        .join(' ');
+}
+
+// Presses Space, Enter and a digit, also after moving the focus along with Tab, as someone
+// might who has no field to type in; names the first key after which the widget was closed,
+// re-pinned, switched to the other page or had a setting changed, or gives nothing.
+QString first_key_that_acts(const QPointer<Coinhaven> &widget) {
+    const QString before = window_state(widget);
+    QStringList pressed;
+    for (int tabs = 0; tabs < 5; ++tabs) {
+        for (const Qt::Key key :
+             {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter, Qt::Key_7, Qt::Key_Tab}) {
+            // Through the native window, so the key goes wherever the focus is, as a real one.
+            QTest::keyClick(widget->windowHandle(), key);
+            pressed << QKeySequence(key).toString();
+            if (window_state(widget) != before) {
+                return pressed.join(' ') + ": " + window_state(widget);
+            }
+        }
+    }
+    return {};
 }
 
 }  // namespace
@@ -139,30 +175,86 @@ class TestCoinhaven : public QObject {
     }
 
     void refresh_rearms_every_250_ms() {
-        const int reads = clock.reads;
-        QElapsedTimer elapsed;
-        elapsed.start();
-        QTRY_VERIFY_WITH_TIMEOUT(clock.reads >= reads + 1, 5000);
-        const qint64 first = elapsed.elapsed();
-        QTRY_VERIFY_WITH_TIMEOUT(clock.reads >= reads + 3, 5000);
+        const int reads = clock.reads();
+        QTRY_VERIFY_WITH_TIMEOUT(clock.reads() >= reads + 3, 5000);
         // Each run arms the next at its end: never faster than the interval (less timer slack).
-        QVERIFY(elapsed.elapsed() - first >= 2 * 230);
+        // Measured between the reads themselves: a late look by a loaded test cannot shorten it.
+        for (int i = reads; i + 1 < clock.reads(); ++i) {
+            QVERIFY(clock.read_at[i + 1] - clock.read_at[i] >= std::chrono::milliseconds(230));
+        }
     }
 
     void the_clock_is_read_once_per_refresh() {
         int refreshes = 0;
         connect(&widget->status_var, &TextVariable::written, this, [&] { ++refreshes; });
-        const int reads = clock.reads;
+        const int reads = clock.reads();
         QTRY_VERIFY(refreshes >= 3);
-        QCOMPARE(clock.reads - reads, refreshes);
+        QCOMPARE(clock.reads() - reads, refreshes);
     }
 
     void the_close_button_ends_the_widget_and_its_refresh() {
         widget->close_button->click();
         QTRY_VERIFY(widget.isNull());
-        const int reads = clock.reads;
+        const int reads = clock.reads();
         QTest::qWait(600);
-        QCOMPARE(clock.reads, reads);
+        QCOMPARE(clock.reads(), reads);
+    }
+
+    // The title buttons are for the mouse alone: × came first in the focus order, so Space
+    // right after the start closed the widget.
+    void keys_right_after_the_start_act_on_nothing() {
+        widget->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(widget));
+        QCOMPARE(first_key_that_acts(widget), QString());
+        QCOMPARE(QApplication::focusWidget(), nullptr);
+    }
+
+    void keys_after_leaving_the_settings_page_act_on_nothing_data() {
+        QTest::addColumn<bool>("by_escape");  // otherwise by the page button
+        QTest::newRow("by Escape") << true;
+        QTest::newRow("by the page button") << false;
+    }
+    // With nothing else to take it, Qt left the focus in the hidden field: keys typed on the
+    // main page edited a setting out of sight.
+    void keys_after_leaving_the_settings_page_act_on_nothing() {
+        QFETCH(bool, by_escape);
+        widget->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(widget));
+        widget->page_button->click();
+        auto *field = widget->fields->findChildren<SettingsField *>().at(1);
+        field->setFocus();
+        QTRY_VERIFY(field->hasFocus());
+        if (by_escape) {
+            QTest::keyClick(widget->windowHandle(), Qt::Key_Escape);
+        } else {
+            widget->page_button->click();
+        }
+        QCOMPARE(widget->height(), 252);
+        QCOMPARE(first_key_that_acts(widget), QString());
+        QCOMPARE(QApplication::focusWidget(), nullptr);
+        // Escape still goes back to the main page and closes from there.
+        QTest::keyClick(widget->windowHandle(), Qt::Key_Escape);
+        QTRY_VERIFY(widget.isNull());
+    }
+
+    void tab_on_the_settings_page_visits_the_four_fields_in_order() {
+        widget->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(widget));
+        widget->page_button->click();
+        const auto fields = widget->fields->findChildren<SettingsField *>();
+        QCOMPARE(fields.size(), 4);
+        const auto visit = [&](Qt::Key key) {
+            QList<QWidget *> visited;
+            for (int i = 0; i < 5; ++i) {
+                QTest::keyClick(widget->windowHandle(), key);
+                visited << QApplication::focusWidget();
+            }
+            return visited;
+        };
+        const QList<QWidget *> forward = {fields[0], fields[1], fields[2], fields[3], fields[0]};
+        QCOMPARE(visit(Qt::Key_Tab), forward);
+        const QList<QWidget *> backward = {fields[3], fields[2], fields[1], fields[0], fields[3]};
+        QCOMPARE(visit(Qt::Key_Backtab), backward);
     }
 
     void field_frames_are_gold_only_while_focused() {

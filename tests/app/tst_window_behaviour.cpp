@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
+#include <climits>
 
 #include "amount_canvas.h"
 #include "coinhaven.h"
@@ -22,6 +23,8 @@ namespace {
 
 const QRect MAIN_SCREEN(0, 0, 1920, 1080);
 const QRect LEFT_SCREEN(-1920, 0, 1920, 1080);
+// 80 px to the right of the main screen and 200 px lower.
+const QRect APART_SCREEN(2000, 200, 1920, 1080);
 
 // The offscreen platform is given the two screens above. It orders them by name and makes
 // the first one the primary screen.
@@ -88,43 +91,97 @@ class TestWindowBehaviour : public QObject {
     void cleanup() { delete widget; }
 
     void start_position_data() {
+        QTest::addColumn<QList<QRect>>("screens");
         QTest::addColumn<SettingValue>("x");
         QTest::addColumn<SettingValue>("y");
         QTest::addColumn<QPoint>("position");
+        const QList<QRect> both = {MAIN_SCREEN, LEFT_SCREEN};
+        const QList<QRect> main_only = {MAIN_SCREEN};
+        const QList<QRect> apart = {MAIN_SCREEN, APART_SCREEN};
         const QPoint top_right(1500, 60);
+        const auto row = [](const char *name, const QList<QRect> &screens, int x, int y,
+                            QPoint position) {
+            QTest::newRow(name) << screens << SettingValue(std::int64_t{x})
+                                << SettingValue(std::int64_t{y}) << position;
+        };
+        const auto kept = [&](const char *name, const QList<QRect> &screens, int x, int y) {
+            row(name, screens, x, y, QPoint(x, y));
+        };
+        const auto dropped = [&](const char *name, const QList<QRect> &screens, int x, int y) {
+            row(name, screens, x, y, top_right);
+        };
+
         QTest::newRow("nothing saved")
-            << SettingValue(nullptr) << SettingValue(nullptr) << top_right;
-        QTest::newRow("saved") << SettingValue(std::int64_t{200}) << SettingValue(std::int64_t{300})
-                               << QPoint(200, 300);
-        QTest::newRow("on the screen to the left")
-            << SettingValue(std::int64_t{-1200}) << SettingValue(std::int64_t{300})
-            << QPoint(-1200, 300);
+            << both << SettingValue(nullptr) << SettingValue(nullptr) << top_right;
         QTest::newRow("x without y")
-            << SettingValue(std::int64_t{100}) << SettingValue(nullptr) << top_right;
+            << both << SettingValue(std::int64_t{100}) << SettingValue(nullptr) << top_right;
         QTest::newRow("fractional x")
-            << SettingValue(100.0) << SettingValue(std::int64_t{100}) << top_right;
+            << both << SettingValue(100.0) << SettingValue(std::int64_t{100}) << top_right;
         QTest::newRow("boolean x")
-            << SettingValue(true) << SettingValue(std::int64_t{100}) << top_right;
-        QTest::newRow("text x") << SettingValue(std::string("100"))
+            << both << SettingValue(true) << SettingValue(std::int64_t{100}) << top_right;
+        QTest::newRow("text x") << both << SettingValue(std::string("100"))
                                 << SettingValue(std::int64_t{100}) << top_right;
-        QTest::newRow("beyond the int range")
-            << SettingValue(std::int64_t{1} << 40) << SettingValue(std::int64_t{100}) << top_right;
+        QTest::newRow("beyond the int range") << both << SettingValue(std::int64_t{1} << 40)
+                                              << SettingValue(std::int64_t{100}) << top_right;
+        dropped("at the end of the int range", both, INT_MAX, INT_MAX);
+        dropped("at the start of the int range", both, INT_MIN, INT_MIN);
+        kept("saved", both, 200, 300);
+        kept("on the screen to the left", both, -1200, 300);
+        kept("across the seam of two screens", both, -150, 300);
         // A monitor that is gone: the window would open out of reach.
-        QTest::newRow("off every screen")
-            << SettingValue(std::int64_t{4000}) << SettingValue(std::int64_t{300}) << top_right;
-        QTest::newRow("title bar just on screen")
-            << SettingValue(std::int64_t{1920 - 196}) << SettingValue(std::int64_t{1080 - 30})
-            << QPoint(1920 - 196, 1080 - 30);
-        QTest::newRow("title bar just off screen") << SettingValue(std::int64_t{1920 - 195})
-                                                   << SettingValue(std::int64_t{300}) << top_right;
-        QTest::newRow("above the screens")
-            << SettingValue(std::int64_t{100}) << SettingValue(std::int64_t{-30}) << top_right;
+        dropped("off every screen", both, 4000, 300);
+
+        // Edges, by how much of the grip is on the screen; the grip starts `left` px into the
+        // window and ends `right` px into it, and runs from `top` to `bottom`.
+        const QRect grip = title_bar_grip();
+        const int left = grip.x();
+        const int right = grip.x() + grip.width();
+        const int top = grip.y();
+        const int bottom = grip.y() + grip.height();
+        kept("half off the left edge", main_only, -200, 300);
+        kept("half off the right edge", main_only, 1800, 300);
+        kept("40 px on the left edge", main_only, 40 - right, 300);
+        dropped("39 px on the left edge", main_only, 39 - right, 300);
+        dropped("only the title buttons on the left edge", main_only, -right, 300);
+        kept("40 px on the right edge", main_only, 1920 - 40 - left, 300);
+        dropped("39 px on the right edge", main_only, 1920 - 39 - left, 300);
+        kept("24 px on the top edge", main_only, 300, 24 - bottom);
+        dropped("23 px on the top edge", main_only, 300, 23 - bottom);
+        kept("24 px on the bottom edge", main_only, 300, 1080 - 24 - top);
+        dropped("23 px on the bottom edge", main_only, 300, 1080 - 23 - top);
+        kept("40 × 24 px in the bottom right corner", main_only, 1920 - 40 - left, 1080 - 24 - top);
+        dropped("40 × 23 px in the bottom right corner", main_only, 1920 - 40 - left,
+                1080 - 23 - top);
+        kept("40 px on the far edge of a screen to the left", both, -1920 + 40 - right, 300);
+        dropped("39 px on the far edge of a screen to the left", both, -1920 + 39 - right, 300);
+
+        // Two screens with a gap between them and the second one lower: above its top edge the
+        // grip lies in the gap except for what the main screen shows.
+        kept("40 px on the main screen beside the gap", apart, 1920 - 40 - left, 100);
+        dropped("39 px on the main screen beside the gap", apart, 1920 - 39 - left, 100);
+        kept("24 px over the top of the lower screen", apart, 2000 - left, 200 + 24 - bottom);
+        dropped("23 px over the top of the lower screen", apart, 2000 - left, 200 + 23 - bottom);
+        kept("40 px on the lower screen's left edge", apart, 2000 + 40 - right, 300);
+        dropped("39 px on the main screen, 23 px high on the lower one", apart, 1920 - 39 - left,
+                200 + 23 - bottom);
     }
     void start_position() {
+        QFETCH(QList<QRect>, screens);
         QFETCH(SettingValue, x);
         QFETCH(SettingValue, y);
         QFETCH(QPoint, position);
-        QCOMPARE(::start_position(x, y, {MAIN_SCREEN, LEFT_SCREEN}, MAIN_SCREEN), position);
+        QCOMPARE(::start_position(x, y, screens, MAIN_SCREEN), position);
+    }
+
+    // The grip used above is the part of the title bar that the drag handlers serve.
+    void the_grip_is_the_title_bar_left_of_its_buttons() {
+        start_widget();
+        const auto in_window = [this](const QWidget *element) {
+            return QRect(element->mapTo(widget, QPoint(0, 0)), element->size());
+        };
+        const QRect bar = in_window(widget->titlebar);
+        const QRect page = in_window(widget->page_button);
+        QCOMPARE(title_bar_grip(), QRect(bar.topLeft(), QPoint(page.left() - 1, bar.bottom())));
     }
 
     void first_start_opens_top_right_on_top_and_frameless() {
@@ -136,9 +193,21 @@ class TestWindowBehaviour : public QObject {
         QCOMPARE(widget->windowTitle(), "Daygild");
     }
 
-    void opens_where_it_was_left_on_a_screen_to_the_left() {
-        start_widget("{\"x\": -1200, \"y\": 300}");
-        QCOMPARE(widget->pos(), QPoint(-1200, 300));
+    void opens_where_it_was_left_data() {
+        QTest::addColumn<QByteArray>("settings");
+        QTest::addColumn<QPoint>("position");
+        QTest::newRow("on a screen to the left")
+            << QByteArray("{\"x\": -1200, \"y\": 300}") << QPoint(-1200, 300);
+        QTest::newRow("half off the right edge")
+            << QByteArray("{\"x\": 1800, \"y\": 300}") << QPoint(1800, 300);
+        QTest::newRow("out of reach")
+            << QByteArray("{\"x\": 4000, \"y\": 300}") << QPoint(1500, 60);
+    }
+    void opens_where_it_was_left() {
+        QFETCH(QByteArray, settings);
+        QFETCH(QPoint, position);
+        start_widget(settings);
+        QCOMPARE(widget->pos(), position);
     }
 
     void topmost_counts_loosely_data() {

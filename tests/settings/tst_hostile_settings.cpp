@@ -123,7 +123,7 @@ void TestHostileSettings::hostile_file_data() {
         << object_with("workdays", "\"21.75" + QByteArray(1024 * 1024, '0') + '"') << true << true;
     QTest::newRow("1 MB number") << object_with("monthly_salary", "0." + megabyte) << true << true;
 
-    const std::array<std::pair<const char *, std::pair<bool, bool>>, 12> salaries = {{
+    const std::array<std::pair<const char *, std::pair<bool, bool>>, 16> salaries = {{
         {"9223372036854775807", {true, true}},
         {"-9223372036854775808", {true, false}},
         {"9223372036854775808", {true, true}},
@@ -131,6 +131,10 @@ void TestHostileSettings::hostile_file_data() {
         {"1e308", {true, true}},
         {"1e309", {false, true}},
         {"1000e306", {false, true}},
+        {"0e309", {true, true}},
+        {"-0.0e400", {true, true}},
+        {"0e99999999999999999999", {true, true}},
+        {"-1e309", {false, true}},
         {"4.9e-324", {true, true}},
         {"1e-400", {true, true}},
         {"0.0000000000e-2147483639", {true, true}},
@@ -166,10 +170,12 @@ void TestHostileSettings::hostile_file_data() {
         << object_with("end_time", "\"\xF4\x90\x80\x80\"") << false << true;
     QTest::newRow("cut off inside a character")
         << QByteArray("{\"end_time\": \"\xE4") << false << true;
-    QTest::newRow("lone surrogate escape in a value")
-        << object_with("end_time", "\"\\udc00\"") << true << false;
-    QTest::newRow("lone surrogate escape in a key")
-        << QByteArray("{\"\\udc00\": 1, \"workdays\": \"22\"}") << true << true;
+    for (const char *escape : {"\\udc00", "\\ud800", "\\ud800\\ud800", "\\udbff\\n"}) {
+        QTest::addRow("lone surrogate %s in a value", escape)
+            << object_with("end_time", '"' + QByteArray(escape) + '"') << true << false;
+        QTest::addRow("lone surrogate %s in a key", escape)
+            << "{\"" + QByteArray(escape) + "\": 1, \"workdays\": \"22\"}" << true << true;
+    }
     QTest::newRow("byte-order mark") << "\xEF\xBB\xBF" + valid << false << true;
 
     for (const char *key : KEYS) {

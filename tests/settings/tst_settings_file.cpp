@@ -63,19 +63,73 @@ class TestSettingsFile : public QObject {
         QTest::newRow("largest double")
             << QByteArray("{\"monthly_salary\": 1.7976931348623157e308}") << true
             << "1.7976931348623157e+308";
+        // A zero is a zero whatever its exponent.
+        QTest::newRow("zero with an exponent past the double range")
+            << QByteArray("{\"monthly_salary\": 0e309}") << true << "0.0";
+        QTest::newRow("negative zero with an exponent past the double range")
+            << QByteArray("{\"monthly_salary\": -0.0e400}") << true << "-0.0";
+        QTest::newRow("zeros with huge exponents in an array")
+            << QByteArray("{\"monthly_salary\": [0E+400, -0.000e99999999999999999999, 0e-400]}")
+            << true << "[0.0,-0.0,0.0]";
+        QTest::newRow("a zero's exponent in a text stays as written")
+            << QByteArray("{\"monthly_salary\": \"\\\"0e309\"}") << true << "\"0e309";
         QTest::newRow("numbers inside an array")
             << QByteArray("{\"monthly_salary\": [1.0, 1e-400, -0, 1e2]}") << true
             << "[1.0,0.0,0,100.0]";
         QTest::newRow("surrogate pair escape")
             << QByteArray("{\"monthly_salary\": \"\\ud83d\\ude00\"}") << true
             << QString::fromUtf8("\U0001F600");
-        QTest::newRow("lone surrogate escape")
+        QTest::newRow("surrogate pair escape in capitals")
+            << QByteArray("{\"monthly_salary\": \"\\uD800\\uDC00\"}") << true
+            << QString::fromUtf8("\U00010000");
+        // Each surrogate escape that is not half of a pair stands for one U+FFFD, the rest of
+        // the text and of the file is kept.
+        QTest::newRow("lone trailing surrogate")
             << QByteArray("{\"monthly_salary\": [\"a\\udc00b\"], \"\\udc00\": 1}") << true
             << QString::fromUtf8("[\"a\uFFFDb\"]");
+        QTest::newRow("lone leading surrogate") << QByteArray("{\"monthly_salary\": \"\\ud800\"}")
+                                                << true << QString::fromUtf8("\uFFFD");
+        QTest::newRow("leading surrogate before a plain character")
+            << QByteArray("{\"monthly_salary\": \"a\\ud800b\"}") << true
+            << QString::fromUtf8("a\uFFFDb");
+        QTest::newRow("leading surrogate before another escape")
+            << QByteArray("{\"monthly_salary\": \"\\ud800\\n\\u0041\"}") << true
+            << QString::fromUtf8("\uFFFD\nA");
+        QTest::newRow("two leading surrogates")
+            << QByteArray("{\"monthly_salary\": \"\\ud800\\ud800\"}") << true
+            << QString::fromUtf8("\uFFFD\uFFFD");
+        QTest::newRow("leading surrogate before a pair")
+            << QByteArray("{\"monthly_salary\": \"\\ud800\\ud83d\\ude00\"}") << true
+            << QString::fromUtf8("\uFFFD\U0001F600");
+        QTest::newRow("trailing then leading surrogate")
+            << QByteArray("{\"monthly_salary\": \"\\udc00\\ud800\"}") << true
+            << QString::fromUtf8("\uFFFD\uFFFD");
+        QTest::newRow("leading surrogate before an escaped backslash")
+            << QByteArray("{\"monthly_salary\": \"\\ud800\\\\udc00\"}") << true
+            << QString::fromUtf8("\uFFFD\\udc00");
+        QTest::newRow("lone leading surrogate in a key")
+            << QByteArray("{\"\\ud800\": 1, \"monthly_salary\": \"7000\"}") << true << "7000";
+        QTest::newRow("lone leading surrogate in an array")
+            << QByteArray("{\"monthly_salary\": [\"\\ud800\", {\"\\udbff\": 0}]}") << true
+            << QString::fromUtf8("[\"\uFFFD\",{\"\uFFFD\":0}]");
 
         QTest::newRow("empty file") << QByteArray() << false << "";
         QTest::newRow("past the double range")
             << QByteArray("{\"monthly_salary\": 1e309}") << false << "";
+        QTest::newRow("negative, past the double range")
+            << QByteArray("{\"monthly_salary\": -1e309}") << false << "";
+        QTest::newRow("past the double range after a point")
+            << QByteArray("{\"monthly_salary\": 0.1e310}") << false << "";
+        QTest::newRow("a zero before a number past the double range")
+            << QByteArray("{\"monthly_salary\": [0e400, 1e400]}") << false << "";
+        QTest::newRow("a text before a number past the double range")
+            << QByteArray("{\"a\": \"0\", \"monthly_salary\": 1e309}") << false << "";
+        QTest::newRow("leading surrogate before a bad escape")
+            << QByteArray("{\"monthly_salary\": \"\\ud800\\uzzzz\"}") << false << "";
+        QTest::newRow("surrogate escape cut short")
+            << QByteArray("{\"monthly_salary\": \"\\ud80\"}") << false << "";
+        QTest::newRow("surrogate escape at the end of the file")
+            << QByteArray("{\"monthly_salary\": \"\\ud800") << false << "";
         QTest::newRow("past the double range with a small exponent")
             << QByteArray("{\"monthly_salary\": 1000e306}") << false << "";
         QTest::newRow("cut off inside a character")

@@ -1,0 +1,124 @@
+#include "reader_text.h"
+
+#include <algorithm>
+#include <optional>
+
+// Both changes keep the text's length and change only digits: hex digits of a well-formed
+// escape inside a string, exponent digits of a number outside one. Strings are told apart as
+// the reader does it in every valid text; in a text that it refuses, whatever these changes
+// touch, it still refuses for the fault it had.
+namespace {
+
+bool is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+int hex_value(char c) {
+    if (is_digit(c)) {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return -1;
+}
+
+// The UTF-16 code unit of the "\uXXXX" escape at `at`, if one stands there.
+std::optional<unsigned> escaped_unit(std::string_view text, std::size_t at) {
+    if (at + 6 > text.size() || text[at] != '\\' || text[at + 1] != 'u') {
+        return std::nullopt;
+    }
+    unsigned unit = 0;
+    for (std::size_t i = at + 2; i < at + 6; ++i) {
+        const int digit = hex_value(text[i]);
+        if (digit < 0) {
+            return std::nullopt;
+        }
+        unit = unit * 16 + static_cast<unsigned>(digit);
+    }
+    return unit;
+}
+
+bool is_leading_surrogate(unsigned unit) {
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
+
+bool is_trailing_surrogate(unsigned unit) {
+    return unit >= 0xDC00 && unit <= 0xDFFF;
+}
+
+// Past the escape that starts with the backslash at `at`, inside a string; a surrogate escape
+// that is not half of a pair becomes the replacement character.
+std::size_t past_escape(std::string &text, std::size_t at) {
+    const auto unit = escaped_unit(text, at);
+    if (!unit) {
+        return at + 2;
+    }
+    if (is_leading_surrogate(*unit)) {
+        const auto next = escaped_unit(text, at + 6);
+        if (next && is_trailing_surrogate(*next)) {
+            return at + 12;
+        }
+    }
+    if (is_leading_surrogate(*unit) || is_trailing_surrogate(*unit)) {
+        text.replace(at + 2, 4, "FFFD");
+    }
+    return at + 6;
+}
+
+// Past the number that starts at `at`, outside any string; a zero's exponent becomes zeros.
+std::size_t past_number(std::string &text, std::size_t at) {
+    std::size_t i = at;
+    bool zero = true;
+    const auto skip_digits = [&] {
+        for (; i < text.size() && is_digit(text[i]); ++i) {
+            zero = zero && text[i] == '0';
+        }
+    };
+    if (text[i] == '-') {
+        ++i;
+    }
+    skip_digits();
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        skip_digits();
+    }
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+            ++i;
+        }
+        const std::size_t exponent = i;
+        while (i < text.size() && is_digit(text[i])) {
+            ++i;
+        }
+        if (zero) {
+            std::fill(text.begin() + static_cast<std::ptrdiff_t>(exponent),
+                      text.begin() + static_cast<std::ptrdiff_t>(i), '0');
+        }
+    }
+    return i;
+}
+
+}  // namespace
+
+std::string reader_text(std::string_view bytes) {
+    std::string text(bytes);
+    bool in_string = false;
+    for (std::size_t i = 0; i < text.size();) {
+        const char c = text[i];
+        if (in_string && c == '\\') {
+            i = past_escape(text, i);
+        } else if (!in_string && (c == '-' || is_digit(c))) {
+            i = past_number(text, i);
+        } else {
+            in_string = c == '"' ? !in_string : in_string;
+            ++i;
+        }
+    }
+    text.append(3, '\0');
+    return text;
+}
