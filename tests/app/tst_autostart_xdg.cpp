@@ -13,25 +13,13 @@
 #include "desktop_entry.h"
 #include "file_size_limit.h"
 
+#include "test_files.h"
 namespace {
 
 // Generous, for a loaded machine; a healthy run needs a fraction of it.
 constexpr int PROCESS_WAIT_MS = 30000;
 
 const QString ENTRY_NAME = QStringLiteral("io.github.daygild.Daygild.desktop");
-
-void write_file(const QString &path, const QByteArray &text) {
-    QVERIFY(QDir().mkpath(QFileInfo(path).path()));
-    QSaveFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(text);
-    QVERIFY(file.commit());
-}
-
-QByteArray read_file(const QString &path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // Runs a tool to its end; its exit code, or -1 when it could not run or did not end in time.
 int run(const QString &tool, const QStringList &arguments, QByteArray *output,

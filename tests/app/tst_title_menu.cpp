@@ -25,22 +25,10 @@
 #include "title_button.h"
 #include "title_menu.h"
 
+#include "test_files.h"
 namespace {
 
 const QString ENTRY_NAME = QStringLiteral("io.github.daygild.Daygild.desktop");
-
-void write_file(const QString &path, const QByteArray &text) {
-    QVERIFY(QDir().mkpath(QFileInfo(path).path()));
-    QSaveFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(text);
-    QVERIFY(file.commit());
-}
-
-QByteArray read_file(const QString &path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // How many pixels of `image` inside `area` are within `tolerance` (summed over red, green and
 // blue) of `colour`.
