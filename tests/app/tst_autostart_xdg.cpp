@@ -12,8 +12,8 @@
 #include "autostart.h"
 #include "desktop_entry.h"
 #include "file_size_limit.h"
-
 #include "test_files.h"
+
 namespace {
 
 // Generous, for a loaded machine; a healthy run needs a fraction of it.

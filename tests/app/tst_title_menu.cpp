@@ -22,10 +22,10 @@
 #include "progress_canvas.h"
 #include "settings_field.h"
 #include "style.h"
+#include "test_files.h"
 #include "title_button.h"
 #include "title_menu.h"
 
-#include "test_files.h"
 namespace {
 
 const QString ENTRY_NAME = QStringLiteral("io.github.daygild.Daygild.desktop");
