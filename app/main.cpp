@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "coinhaven.h"
+#include "single_instance.h"
 
 namespace {
 
@@ -35,6 +36,15 @@ void prefer_xwayland() {
 #endif
 }
 
+// Started again, the user wants the widget: out of the taskbar, before other windows, with the
+// keyboard.
+void bring_to_front(QWidget *widget) {
+    widget->setWindowState(widget->windowState() & ~Qt::WindowMinimized);
+    widget->show();
+    widget->raise();
+    widget->activateWindow();
+}
+
 }  // namespace
 
 int main(int argc, char *argv[]) {
@@ -55,7 +65,14 @@ int main(int argc, char *argv[]) {
     // The window's app id on Wayland, which ties it to its launcher and icon; on X11 the launcher
     // names the window class instead.
     QGuiApplication::setDesktopFileName(QStringLiteral(DAYGILD_APP_ID));
-    auto *widget = new Coinhaven(SettingsLocations::from_environment());  // deleted when closed
+    const SettingsLocations locations = SettingsLocations::from_environment();
+    SingleInstance instance(locations.CONFIG_DIR);
+    if (instance.claim() == SingleInstance::Start::step_aside) {
+        return 0;
+    }
+    auto *widget = new Coinhaven(locations);  // deleted when closed
+    QObject::connect(&instance, &SingleInstance::raise_requested, widget,
+                     [widget] { bring_to_front(widget); });
     widget->show();
     return app.exec();
 }
