@@ -1,17 +1,21 @@
 // The real program as a process among others: one widget per settings folder, a second start
-// that brings the first one back, and a lock that a killed widget leaves behind. On an X server
-// of its own with openbox, so that raising and activating are the window manager's and can be
-// seen.
+// that brings the first one back, a lock that a killed widget leaves behind, and the signals
+// that end a session. On an X server of its own with openbox, so that raising and activating
+// are the window manager's and can be seen.
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <csignal>
 #include <memory>
 
 #include "x_session.h"
 
 namespace {
+
+// The pin button, in window coordinates, as the layout places it.
+const QPoint PIN_BUTTON(331, 29);
 
 // The settings file of an untouched first start on a 1920-pixel screen, but for `topmost`.
 QByteArray settings_text(bool topmost) {
@@ -76,7 +80,16 @@ class TestProcessLifecycle : public QObject {
         }
         return windows;
     }
+    void click(const QString &window, QPoint in_window) {
+        const QPoint at = x11.window_geometry(window).topLeft() + in_window;
+        xdotool({"mousemove", QString::number(at.x()), QString::number(at.y())});
+        xdotool({"click", "1"});
+    }
     QString settings_file() const { return appdata->filePath("Goldmere/settings.json"); }
+    QByteArray saved() const {
+        QFile file(settings_file());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
 
     // A second start with the same settings folder hands over to the running widget at once,
     // and that one comes to the front: shown, on top of the others, with the keyboard.
@@ -156,6 +169,44 @@ class TestProcessLifecycle : public QObject {
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.close();
         QVERIFY2(!window_of(start_widget(root)).isEmpty(), qPrintable(said()));
+    }
+
+    void an_end_signal_saves_the_current_settings_and_exits_cleanly_data() {
+        QTest::addColumn<int>("signal_number");
+        QTest::newRow("SIGTERM: logout, systemctl --user stop, kill") << SIGTERM;
+        QTest::newRow("SIGINT: Ctrl+C in the terminal it was started from") << SIGINT;
+        QTest::newRow("SIGHUP: that terminal closed") << SIGHUP;
+    }
+    void an_end_signal_saves_the_current_settings_and_exits_cleanly() {
+        QFETCH(int, signal_number);
+        Child &widget = start_widget(appdata->path());
+        const QString window = window_of(widget);
+        QVERIFY2(!window.isEmpty(), qPrintable(said()));
+        // Unpinned, and the file taken away once the pin has saved it: a file now comes from
+        // the close alone, and shows whether it holds the widget's state or the one it started
+        // with.
+        click(window, PIN_BUTTON);
+        QVERIFY2(wait_until([&] { return saved() == settings_text(false); }), qPrintable(said()));
+        QVERIFY(QFile::remove(settings_file()));
+
+        QCOMPARE(::kill(static_cast<pid_t>(widget.process().processId()), signal_number), 0);
+        QVERIFY2(widget.process().waitForFinished(WAIT_MS), qPrintable(said()));
+        QCOMPARE(widget.process().exitStatus(), QProcess::NormalExit);
+        QCOMPARE(widget.process().exitCode(), 0);
+        QCOMPARE(saved(), settings_text(false));
+    }
+
+    void a_hang_up_ignored_at_start_stays_ignored() {
+        // As under nohup: the widget outlives the terminal it was started from.
+        Child &widget = start_widget(appdata->path(), [] { std::signal(SIGHUP, SIG_IGN); });
+        const QString window = window_of(widget);
+        QVERIFY2(!window.isEmpty(), qPrintable(said()));
+        QCOMPARE(::kill(static_cast<pid_t>(widget.process().processId()), SIGHUP), 0);
+        // Had the hang-up closed it, the close would have saved it pinned and it would be gone
+        // before the click came.
+        click(window, PIN_BUTTON);
+        QVERIFY2(wait_until([&] { return saved() == settings_text(false); }), qPrintable(said()));
+        QVERIFY(widget.running());
     }
 };
 
