@@ -38,6 +38,10 @@ class Coinhaven : public QWidget {
     // the window manager's close request takes the same path, closeEvent, which saves at once.
     void destroy();
 
+    // Writes the settings at once and keeps running: an ending session asks for this before it
+    // closes the windows, and a logout may still be cancelled.
+    void save_now() { _save_config(); }
+
     // Animation frames drawn so far; tests and tools read it to follow the animation.
     std::int64_t animation_tick() const { return _animation_tick; }
 

@@ -1,10 +1,11 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QLibraryInfo>
-#include <csignal>
 #include <cstdio>
 
 #include "coinhaven.h"
+#include "process_signals.h"
+#include "single_instance.h"
 
 namespace {
 
@@ -35,6 +36,15 @@ void prefer_xwayland() {
 #endif
 }
 
+// Started again, the user wants the widget: out of the taskbar, before other windows, with the
+// keyboard.
+void bring_to_front(QWidget *widget) {
+    widget->setWindowState(widget->windowState() & ~Qt::WindowMinimized);
+    widget->show();
+    widget->raise();
+    widget->activateWindow();
+}
+
 }  // namespace
 
 int main(int argc, char *argv[]) {
@@ -46,16 +56,23 @@ int main(int argc, char *argv[]) {
         return 2;
     }
     prefer_xwayland();
-#ifdef SIGXFSZ
-    // Past a file-size limit the kernel would end the widget with SIGXFSZ in the middle of a
-    // save; ignored, the write fails instead and the save is dropped like any other failure.
-    std::signal(SIGXFSZ, SIG_IGN);
-#endif
     QApplication app(argc, argv);
     // The window's app id on Wayland, which ties it to its launcher and icon; on X11 the launcher
     // names the window class instead.
     QGuiApplication::setDesktopFileName(QStringLiteral(DAYGILD_APP_ID));
-    auto *widget = new Coinhaven(SettingsLocations::from_environment());  // deleted when closed
+    // Set up before the lock is taken: once a widget holds its settings folder, a request to end
+    // closes it properly, even one that comes before its window is up.
+    ProcessSignals process_signals;
+    const SettingsLocations locations = SettingsLocations::from_environment();
+    SingleInstance instance(locations.CONFIG_DIR);
+    if (instance.claim() == SingleInstance::Start::step_aside) {
+        return 0;
+    }
+    auto *widget = new Coinhaven(locations);  // deleted when closed
+    QObject::connect(&process_signals, &ProcessSignals::end_requested, widget, &Coinhaven::destroy);
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, widget, &Coinhaven::save_now);
+    QObject::connect(&instance, &SingleInstance::raise_requested, widget,
+                     [widget] { bring_to_front(widget); });
     widget->show();
     return app.exec();
 }

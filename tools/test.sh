@@ -2,9 +2,10 @@
 # Installs what is missing, builds in Release and runs every test; non-zero on any failure.
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 
-# The window-manager tests run the widget on a real X server with openbox and drive it with
-# xdotool; the start-at-login entry is checked with desktop-file-validate and started by gio;
-# the save-fault test makes POSIX calls fail with libfiu.
+# The window-manager tests run the widget on a real X server with openbox, drive it with xdotool
+# and look at it with xprop, covering it with xmessage (both x11-utils); the start-at-login entry
+# is checked with desktop-file-validate and started by gio; the save-fault test makes POSIX calls
+# fail with libfiu.
 TEST_PACKAGES=(xvfb xauth openbox xdotool x11-utils desktop-file-utils libglib2.0-bin libfiu-dev)
 
 install_missing "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"

@@ -1,18 +1,15 @@
-// Starts its own Xvfb and openbox, runs the real program on them and drives it with xdotool.
+// Runs the real program on an X server of its own with openbox and drives it with xdotool.
 // Every wait is bounded; every process started here is ended here.
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
-#include <QRegularExpression>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 
-namespace {
+#include "x_session.h"
 
-constexpr int WAIT_MS = 15000;
+namespace {
 
 // Points of the window, in window coordinates, as the layout places them.
 const QPoint TITLE_BAR(150, 29);
@@ -20,74 +17,25 @@ const QPoint PIN_BUTTON(331, 29);
 const QPoint AMOUNT(195, 113);
 const QPoint WORKDAYS_FIELD(287, 177);
 
-// A child process that is always ended, even when a check fails half way.
-class Child {
-  public:
-    Child(const QString &program, const QStringList &arguments,
-          const QProcessEnvironment &environment) {
-        _process.setProcessEnvironment(environment);
-        _process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        _process.start(program, arguments);
-    }
-    ~Child() {
-        if (_process.state() != QProcess::NotRunning) {
-            _process.kill();
-            _process.waitForFinished(WAIT_MS);
-        }
-    }
-    QProcess &process() { return _process; }
-
-  private:
-    QProcess _process;
-};
-
-template <class Condition>
-bool wait_until(Condition condition, int milliseconds = WAIT_MS) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > milliseconds) {
-            return false;
-        }
-        QTest::qWait(20);
-    }
-    return true;
-}
-
 }  // namespace
 
 class TestX11Window : public QObject {
     Q_OBJECT
 
-    QProcessEnvironment x11;
-    std::unique_ptr<Child> xvfb;
-    std::unique_ptr<Child> openbox;
+    XSession x11;
     std::unique_ptr<QTemporaryDir> appdata;
     std::unique_ptr<Child> widget;
     QString window;
 
+    // For the message of a failed check: what the processes of this suite printed.
+    QString said() { return x11.said() + (widget ? widget->said() : QString()); }
+
     QString run(const QString &program, const QStringList &arguments) {
-        QProcess process;
-        process.setProcessEnvironment(x11);
-        process.start(program, arguments);
-        if (!process.waitForFinished(WAIT_MS)) {
-            process.kill();
-            process.waitForFinished();
-        }
-        return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+        return x11.run(program, arguments);
     }
     QString xdotool(const QStringList &arguments) { return run("xdotool", arguments); }
 
-    QRect geometry() {
-        const QString text = xdotool({"getwindowgeometry", window});
-        const auto position = QRegularExpression("Position: (-?\\d+),(-?\\d+)").match(text);
-        const auto size = QRegularExpression("Geometry: (\\d+)x(\\d+)").match(text);
-        if (!position.hasMatch() || !size.hasMatch()) {
-            return {};
-        }
-        return QRect(position.captured(1).toInt(), position.captured(2).toInt(),
-                     size.captured(1).toInt(), size.captured(2).toInt());
-    }
+    QRect geometry() { return x11.window_geometry(window); }
     bool on_top() { return run("xprop", {"-id", window, "_NET_WM_STATE"}).contains("ABOVE"); }
     QPoint on_screen(QPoint in_window) { return geometry().topLeft() + in_window; }
     void move_pointer(QPoint to) {
@@ -104,59 +52,36 @@ class TestX11Window : public QObject {
     }
 
   private slots:
-    void initTestCase() {
-        for (const char *tool : {"Xvfb", "openbox", "xdotool", "xprop"}) {
-            QVERIFY2(!QStandardPaths::findExecutable(tool).isEmpty(),
-                     qPrintable(QString("%1 is missing; ./tools/test.sh installs it").arg(tool)));
-        }
-        int display = 90;
-        while (QFile::exists(QString("/tmp/.X11-unix/X%1").arg(display))) {
-            ++display;
-        }
-        x11 = QProcessEnvironment::systemEnvironment();
-        x11.insert("DISPLAY", QString(":%1").arg(display));
-        x11.remove("WAYLAND_DISPLAY");
-        x11.remove("QT_QPA_PLATFORM");
-        xvfb = std::make_unique<Child>(
-            "Xvfb",
-            QStringList{x11.value("DISPLAY"), "-screen", "0", "1920x1080x24", "-nolisten", "tcp"},
-            x11);
-        QVERIFY(
-            wait_until([&] { return QFile::exists(QString("/tmp/.X11-unix/X%1").arg(display)); }));
-        openbox = std::make_unique<Child>("openbox", QStringList{}, x11);
-        QVERIFY(wait_until([&] {
-            return run("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"}).contains("window id");
-        }));
-    }
-    void cleanupTestCase() {
-        widget.reset();
-        openbox.reset();
-        xvfb.reset();
-    }
+    void initTestCase() { QVERIFY2(x11.start(), qPrintable(x11.said())); }
 
     void init() {
         appdata = std::make_unique<QTemporaryDir>();
-        QProcessEnvironment environment = x11;
+        QProcessEnvironment environment = x11.environment();
         environment.insert("APPDATA", appdata->path());
         environment.insert("XDG_CONFIG_HOME", appdata->filePath("config"));
         environment.insert("XDG_CONFIG_DIRS", appdata->filePath("system"));
         widget = std::make_unique<Child>(DAYGILD_EXE, QStringList{}, environment);
-        QVERIFY(wait_until([&] {
-            window =
-                xdotool({"search", "--onlyvisible", "--name", "^Daygild$"}).section('\n', 0, 0);
-            return !window.isEmpty();
-        }));
+        QVERIFY2(wait_until(
+                     [&] {
+                         window = xdotool({"search", "--onlyvisible", "--name", "^Daygild$"})
+                                      .section('\n', 0, 0);
+                         return !window.isEmpty();
+                     },
+                     START_WAIT_MS),
+                 qPrintable(said()));
     }
     void cleanup() { widget.reset(); }
 
     void first_start_opens_top_right_on_top() {
-        QVERIFY(wait_until([&] { return geometry() == QRect(1500, 60, 390, 252); }));
+        QVERIFY2(wait_until([&] { return geometry() == QRect(1500, 60, 390, 252); }),
+                 qPrintable(said()));
         QVERIFY(on_top());
         QVERIFY(run("xprop", {"-id", window, "_NET_WM_ICON"}).contains("_NET_WM_ICON(CARDINAL)"));
     }
 
     void a_drag_lands_exactly_and_is_saved_after_the_release() {
-        QVERIFY(wait_until([&] { return geometry() == QRect(1500, 60, 390, 252); }));
+        QVERIFY2(wait_until([&] { return geometry() == QRect(1500, 60, 390, 252); }),
+                 qPrintable(said()));
         const QPoint grip = on_screen(TITLE_BAR);
         move_pointer(grip);
         xdotool({"mousedown", "1"});
@@ -164,39 +89,47 @@ class TestX11Window : public QObject {
             move_pointer(grip + QPoint(10 * step, -4 * step));
             QTest::qWait(30);
         }
-        QVERIFY(wait_until([&] { return geometry().topLeft() == QPoint(1550, 40); }));
+        QVERIFY2(wait_until([&] { return geometry().topLeft() == QPoint(1550, 40); }),
+                 qPrintable(said()));
         QElapsedTimer since_release;
         since_release.start();
         xdotool({"mouseup", "1"});
-        QVERIFY(wait_until([&] { return saved().contains("\"x\": 1550,\n  \"y\": 40,"); }));
+        QVERIFY2(wait_until([&] { return saved().contains("\"x\": 1550,\n  \"y\": 40,"); }),
+                 qPrintable(said()));
         QVERIFY(since_release.elapsed() >= 400);
         QCOMPARE(geometry(), QRect(1550, 40, 390, 252));
     }
 
     void the_pin_button_takes_the_window_off_the_top() {
-        QVERIFY(wait_until([&] { return on_top(); }));
+        QVERIFY2(wait_until([&] { return on_top(); }), qPrintable(said()));
         move_pointer(on_screen(PIN_BUTTON));
         xdotool({"click", "1"});
-        QVERIFY(wait_until([&] { return !on_top(); }));
-        QVERIFY(wait_until([&] { return saved().endsWith("\"topmost\": false\n}"); }));
+        QVERIFY2(wait_until([&] { return !on_top(); }), qPrintable(said()));
+        QVERIFY2(wait_until([&] { return saved().endsWith("\"topmost\": false\n}"); }),
+                 qPrintable(said()));
         QCOMPARE(geometry(), QRect(1500, 60, 390, 252));  // not hidden, not moved
     }
 
     void a_double_click_on_the_amount_opens_the_settings_and_escape_returns() {
-        QVERIFY(wait_until([&] { return geometry() == QRect(1500, 60, 390, 252); }));
+        QVERIFY2(wait_until([&] { return geometry() == QRect(1500, 60, 390, 252); }),
+                 qPrintable(said()));
         move_pointer(on_screen(AMOUNT));
         xdotool({"click", "--repeat", "2", "--delay", "80", "1"});
-        QVERIFY(wait_until([&] { return geometry() == QRect(1500, 60, 390, 424); }));
+        QVERIFY2(wait_until([&] { return geometry() == QRect(1500, 60, 390, 424); }),
+                 qPrintable(said()));
 
         move_pointer(on_screen(WORKDAYS_FIELD));
         xdotool({"click", "1"});
         xdotool({"key", "End", "5", "Escape"});
-        QVERIFY(wait_until([&] { return geometry() == QRect(1500, 60, 390, 252); }));
-        QVERIFY(wait_until([&] { return saved().contains("\"workdays\": \"21.755\","); }));
+        QVERIFY2(wait_until([&] { return geometry() == QRect(1500, 60, 390, 252); }),
+                 qPrintable(said()));
+        QVERIFY2(wait_until([&] { return saved().contains("\"workdays\": \"21.755\","); }),
+                 qPrintable(said()));
     }
 
     void the_title_menu_switches_start_at_login_and_escape_closes_it_first() {
-        QVERIFY(wait_until([&] { return geometry() == QRect(1500, 60, 390, 252); }));
+        QVERIFY2(wait_until([&] { return geometry() == QRect(1500, 60, 390, 252); }),
+                 qPrintable(said()));
         const QString entry =
             appdata->filePath("config/autostart/io.github.daygild.Daygild.desktop");
         QString menu;
@@ -217,26 +150,29 @@ class TestX11Window : public QObject {
         xdotool({"mousemove", "--window", menu, QString::number(size.captured(1).toInt() / 2),
                  QString::number(size.captured(2).toInt() / 2)});
         xdotool({"click", "1"});
-        QVERIFY(wait_until([&] { return QFile::exists(entry); }));
-        QVERIFY(wait_until([&] { return visible_windows() == QStringList{window}; }));
+        QVERIFY2(wait_until([&] { return QFile::exists(entry); }), qPrintable(said()));
+        QVERIFY2(wait_until([&] { return visible_windows() == QStringList{window}; }),
+                 qPrintable(said()));
 
         QVERIFY(open_menu());
         xdotool({"key", "Escape"});
-        QVERIFY(wait_until([&] { return visible_windows() == QStringList{window}; }));
+        QVERIFY2(wait_until([&] { return visible_windows() == QStringList{window}; }),
+                 qPrintable(said()));
         QTest::qWait(300);
         QCOMPARE(widget->process().state(), QProcess::Running);
         QVERIFY(QFile::exists(entry));
         xdotool({"key", "Escape"});
-        QVERIFY(widget->process().waitForFinished(WAIT_MS));
+        QVERIFY2(widget->process().waitForFinished(WAIT_MS), qPrintable(said()));
     }
 
     void escape_on_the_main_page_saves_and_ends_the_program() {
-        QVERIFY(wait_until([&] { return geometry() == QRect(1500, 60, 390, 252); }));
+        QVERIFY2(wait_until([&] { return geometry() == QRect(1500, 60, 390, 252); }),
+                 qPrintable(said()));
         move_pointer(on_screen(TITLE_BAR));
         xdotool({"click", "1"});  // gives the window the keyboard
         xdotool({"key", "Escape"});
         QProcess &process = widget->process();
-        QVERIFY(process.waitForFinished(WAIT_MS));
+        QVERIFY2(process.waitForFinished(WAIT_MS), qPrintable(said()));
         QCOMPARE(process.exitStatus(), QProcess::NormalExit);
         QCOMPARE(process.exitCode(), 0);
         QVERIFY(saved().startsWith("{\n  \"monthly_salary\": \"10000\",\n"));

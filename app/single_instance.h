@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QFileSystemWatcher>
+#include <QLockFile>
+#include <QObject>
+#include <QString>
+
+// One widget per settings folder: two would each keep their own edits and the last one closed
+// would overwrite the other's. The first start holds a lock file in the folder for as long as
+// it runs; a later start asks it to come to the front by leaving a request file beside the
+// lock, which the first one watches, and steps aside. Files only, so that it works with QtCore
+// alone, wherever the widget builds.
+class SingleInstance : public QObject {
+    Q_OBJECT
+  public:
+    enum class Start { run, step_aside };
+
+    explicit SingleInstance(const QString &folder, QObject *parent = nullptr);
+
+    // Takes the folder for this process, creating it if needed, or, when a running widget holds
+    // it, asks that one to the front and says to step aside. A folder where no lock can be made
+    // at all says to run: a widget without the guard beats no widget.
+    Start claim();
+
+  signals:
+    // A later start asked this widget to come to the front.
+    void raise_requested();
+
+  private:
+    void _take_request();
+
+    QString _folder;
+    QString _request_file;
+    QLockFile _lock;
+    QFileSystemWatcher _watcher;
+};

@@ -1,0 +1,214 @@
+// The real program as a process among others: one widget per settings folder, a second start
+// that brings the first one back, a lock that a killed widget leaves behind, and the signals
+// that end a session. On an X server of its own with openbox, so that raising and activating
+// are the window manager's and can be seen.
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <csignal>
+#include <memory>
+
+#include "x_session.h"
+
+namespace {
+
+// The pin button, in window coordinates, as the layout places it.
+const QPoint PIN_BUTTON(331, 29);
+
+// The settings file of an untouched first start on a 1920-pixel screen, but for `topmost`.
+QByteArray settings_text(bool topmost) {
+    return QByteArray(
+               "{\n  \"monthly_salary\": \"10000\",\n  \"workdays\": \"21.75\",\n"
+               "  \"start_time\": \"09:00\",\n  \"end_time\": \"18:00\",\n"
+               "  \"x\": 1500,\n  \"y\": 60,\n  \"topmost\": ") +
+           (topmost ? "true" : "false") + "\n}";
+}
+
+}  // namespace
+
+class TestProcessLifecycle : public QObject {
+    Q_OBJECT
+
+    XSession x11;
+    std::unique_ptr<QTemporaryDir> appdata;
+    std::vector<std::unique_ptr<Child>> widgets;
+
+    QString said() {
+        QString text = x11.said();
+        for (const auto &widget : widgets) {
+            text += widget->said();
+        }
+        return text;
+    }
+    QString xdotool(const QStringList &arguments) { return x11.run("xdotool", arguments); }
+
+    Child &start_widget(const QString &root, std::function<void()> in_child = {}) {
+        QProcessEnvironment environment = x11.environment();
+        environment.insert("APPDATA", root);
+        widgets.push_back(
+            std::make_unique<Child>(DAYGILD_EXE, QStringList{}, environment, std::move(in_child)));
+        return *widgets.back();
+    }
+    // The visible window of this widget, waited for as long as a start may take.
+    QString window_of(Child &widget) {
+        const QString pid = QString::number(widget.process().processId());
+        QString window;
+        wait_until(
+            [&] {
+                window = xdotool({"search", "--all", "--onlyvisible", "--pid", pid, "--name",
+                                  "^Daygild$"})
+                             .section('\n', 0, 0);
+                return !window.isEmpty();
+            },
+            START_WAIT_MS);
+        return window;
+    }
+    bool visible(const QString &window) {
+        return xdotool({"search", "--onlyvisible", "--name", "^Daygild$"})
+            .split('\n')
+            .contains(window);
+    }
+    bool active(const QString &window) { return xdotool({"getactivewindow"}) == window; }
+    // The managed windows from bottom to top, as decimal ids like xdotool's.
+    QStringList stacking() {
+        const QString text = x11.run("xprop", {"-root", "_NET_CLIENT_LIST_STACKING"});
+        QStringList windows;
+        for (const QString &id : text.section('#', 1).split(',', Qt::SkipEmptyParts)) {
+            windows << QString::number(id.trimmed().toULongLong(nullptr, 16));
+        }
+        return windows;
+    }
+    void click(const QString &window, QPoint in_window) {
+        const QPoint at = x11.window_geometry(window).topLeft() + in_window;
+        xdotool({"mousemove", QString::number(at.x()), QString::number(at.y())});
+        xdotool({"click", "1"});
+    }
+    QString settings_file() const { return appdata->filePath("Goldmere/settings.json"); }
+    QByteArray saved() const {
+        QFile file(settings_file());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    // A second start with the same settings folder hands over to the running widget at once,
+    // and that one comes to the front: shown, on top of the others, with the keyboard.
+    void start_again_and_expect_front(const QString &window) {
+        Child &first = *widgets.front();
+        QElapsedTimer since_start;
+        since_start.start();
+        Child &second = start_widget(appdata->path());
+        QVERIFY2(second.process().waitForFinished(START_WAIT_MS), qPrintable(said()));
+        qInfo("the second start ended after %lld ms", since_start.elapsed());
+        QCOMPARE(second.process().exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second.process().exitCode(), 0);
+        QVERIFY2(wait_until([&] { return visible(window); }), qPrintable(said()));
+        QVERIFY2(wait_until([&] { return stacking().value(stacking().size() - 1) == window; }),
+                 qPrintable(said()));
+        QVERIFY2(wait_until([&] { return active(window); }), qPrintable(said()));
+        QVERIFY(first.running());
+    }
+
+  private slots:
+    void initTestCase() { QVERIFY2(x11.start(), qPrintable(x11.said())); }
+    void init() { appdata = std::make_unique<QTemporaryDir>(); }
+    void cleanup() { widgets.clear(); }
+
+    void a_second_start_restores_a_minimized_widget() {
+        const QString window = window_of(start_widget(appdata->path()));
+        QVERIFY2(!window.isEmpty(), qPrintable(said()));
+        xdotool({"windowminimize", window});
+        QVERIFY2(wait_until([&] { return !visible(window); }), qPrintable(said()));
+        start_again_and_expect_front(window);
+    }
+
+    void a_second_start_raises_a_widget_behind_another_window() {
+        // Not kept on top, so that another window can cover it.
+        QDir().mkpath(QFileInfo(settings_file()).path());
+        QFile file(settings_file());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(settings_text(false));
+        file.close();
+        const QString window = window_of(start_widget(appdata->path()));
+        QVERIFY2(!window.isEmpty(), qPrintable(said()));
+        Child cover("xmessage", {"-geometry", "600x400+1400+0", "a window over the widget"},
+                    x11.environment());
+        QString cover_window;
+        QVERIFY2(wait_until(
+                     [&] {
+                         cover_window = xdotool({"search", "--onlyvisible", "--class", "Xmessage"});
+                         return !cover_window.isEmpty() &&
+                                stacking().value(stacking().size() - 1) == cover_window &&
+                                active(cover_window);
+                     },
+                     START_WAIT_MS),
+                 qPrintable(said() + cover.said()));
+        start_again_and_expect_front(window);
+    }
+
+    void a_lock_left_by_a_killed_widget_does_not_stop_the_next_start() {
+        Child &killed = start_widget(appdata->path());
+        QVERIFY2(!window_of(killed).isEmpty(), qPrintable(said()));
+        killed.process().kill();
+        QVERIFY(killed.process().waitForFinished(WAIT_MS));
+        QVERIFY(QFile::exists(appdata->filePath("Goldmere/running.lock")));
+
+        Child &next = start_widget(appdata->path());
+        QVERIFY2(!window_of(next).isEmpty(), qPrintable(said()));
+        // It holds the folder now: one more start steps aside.
+        Child &third = start_widget(appdata->path());
+        QVERIFY2(third.process().waitForFinished(START_WAIT_MS), qPrintable(said()));
+        QCOMPARE(third.process().exitCode(), 0);
+        QVERIFY(next.running());
+    }
+
+    void a_widget_runs_where_its_settings_folder_cannot_be_made() {
+        // A file where the settings root should be: neither folder nor lock can be made in it.
+        const QString root = appdata->filePath("a file");
+        QFile file(root);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        QVERIFY2(!window_of(start_widget(root)).isEmpty(), qPrintable(said()));
+    }
+
+    void an_end_signal_saves_the_current_settings_and_exits_cleanly_data() {
+        QTest::addColumn<int>("signal_number");
+        QTest::newRow("SIGTERM: logout, systemctl --user stop, kill") << SIGTERM;
+        QTest::newRow("SIGINT: Ctrl+C in the terminal it was started from") << SIGINT;
+        QTest::newRow("SIGHUP: that terminal closed") << SIGHUP;
+    }
+    void an_end_signal_saves_the_current_settings_and_exits_cleanly() {
+        QFETCH(int, signal_number);
+        Child &widget = start_widget(appdata->path());
+        const QString window = window_of(widget);
+        QVERIFY2(!window.isEmpty(), qPrintable(said()));
+        // Unpinned, and the file taken away once the pin has saved it: a file now comes from
+        // the close alone, and shows whether it holds the widget's state or the one it started
+        // with.
+        click(window, PIN_BUTTON);
+        QVERIFY2(wait_until([&] { return saved() == settings_text(false); }), qPrintable(said()));
+        QVERIFY(QFile::remove(settings_file()));
+
+        QCOMPARE(::kill(static_cast<pid_t>(widget.process().processId()), signal_number), 0);
+        QVERIFY2(widget.process().waitForFinished(WAIT_MS), qPrintable(said()));
+        QCOMPARE(widget.process().exitStatus(), QProcess::NormalExit);
+        QCOMPARE(widget.process().exitCode(), 0);
+        QCOMPARE(saved(), settings_text(false));
+    }
+
+    void a_hang_up_ignored_at_start_stays_ignored() {
+        // As under nohup: the widget outlives the terminal it was started from.
+        Child &widget = start_widget(appdata->path(), [] { std::signal(SIGHUP, SIG_IGN); });
+        const QString window = window_of(widget);
+        QVERIFY2(!window.isEmpty(), qPrintable(said()));
+        QCOMPARE(::kill(static_cast<pid_t>(widget.process().processId()), SIGHUP), 0);
+        // Had the hang-up closed it, the close would have saved it pinned and it would be gone
+        // before the click came.
+        click(window, PIN_BUTTON);
+        QVERIFY2(wait_until([&] { return saved() == settings_text(false); }), qPrintable(said()));
+        QVERIFY(widget.running());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestProcessLifecycle)
+#include "tst_process_lifecycle.moc"
