@@ -18,7 +18,11 @@ SingleInstance::SingleInstance(const QString &folder, QObject *parent)
 }
 
 SingleInstance::Start SingleInstance::claim() {
-    QDir().mkpath(_folder);
+    // Where the folder or the lock cannot be made, the widget runs unguarded rather than not at
+    // all.
+    if (!QDir().mkpath(_folder)) {
+        return Start::run;
+    }
     if (_lock.tryLock(0)) {
         // A request left for a widget that has since ended is cleared: this one shows itself
         // anyway. The folder is watched first, so that no request lies unnoticed until some
