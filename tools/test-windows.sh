@@ -33,8 +33,8 @@ x_failed() {
 # Our own X server and window manager: Wine draws its windows there, openbox manages them.
 Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$X_LOG_DIR/display" 2>"$X_LOG_DIR/xvfb.log" &
 x_pids+=($!)
-for _ in $(seq 600); do [ -s "$X_LOG_DIR/display" ] && break; sleep 0.1; done
-[ -s "$X_LOG_DIR/display" ] || x_failed "Xvfb did not start within 60 s"
+for _ in $(seq 1200); do [ -s "$X_LOG_DIR/display" ] && break; sleep 0.1; done
+[ -s "$X_LOG_DIR/display" ] || x_failed "Xvfb did not start within 120 s (a cold disk makes its start slow)"
 export DISPLAY=:$(cat "$X_LOG_DIR/display")
 openbox >"$X_LOG_DIR/openbox.log" 2>&1 &
 x_pids+=($!)
