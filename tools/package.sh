@@ -23,8 +23,7 @@ done)
 /usr/share/icons/hicolor/scalable/apps/$APP_ID.svg"
 
 apt_get() {
-    local apt=(env DEBIAN_FRONTEND=noninteractive apt-get -q "$@")
-    if [ "$(id -u)" -eq 0 ]; then "${apt[@]}"; else sudo "${apt[@]}"; fi
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get -q "$@"
 }
 
 fail() {
