@@ -3,6 +3,7 @@
 #include <QFontMetricsF>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QTextLayout>
 #include <algorithm>
 #include <cmath>
 
@@ -44,7 +45,6 @@ TextHandle AmountCanvas::create_text(QPointF position, const QString &text, cons
     _place(_texts.size() - 1);
     // The text that was on top is now below it.
     _lower_texts.clear();
-    _all_texts.clear();
     update(_text_paints.back().dirty);
     return {_texts.size() - 1};
 }
@@ -124,19 +124,28 @@ const AmountCanvas::TextShape &AmountCanvas::_shape_of(const QString &text, cons
     if (_last_shape.text == text && _last_shape.font == font && !_last_shape.size.isEmpty()) {
         return _last_shape;
     }
-    const QFontMetricsF metrics(font, this);
-    const QSizeF size(metrics.horizontalAdvance(text), metrics.height());
-    QStaticText layout(text);
-    layout.setTextFormat(Qt::PlainText);
-    _last_shape = {
-        .text = text,
-        .font = font,
-        .layout = layout,
-        .size = size,
-        .ink = metrics.boundingRect(text)
-                   .translated(0, metrics.ascent())
-                   .united(QRectF(QPointF(0, 0), size)),
-    };
+    // One layout gives the glyphs, their advance and their ink, so the text is shaped once per
+    // change. It is laid out as QStaticText lays out a line of plain text, so the glyphs land
+    // where drawing the text would put them.
+    QTextLayout layout(text, font);
+    // Otherwise the layout drops its glyphs at the end and shapes the text again for the runs.
+    layout.setCacheEnabled(true);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLeadingIncluded(true);
+    layout.endLayout();
+    const QList<QGlyphRun> glyphs = layout.glyphRuns();
+    const QSizeF size(line.naturalTextWidth(), QFontMetricsF(font, this).height());
+    QRectF ink(QPointF(0, 0), size);
+    for (const QGlyphRun &run : glyphs) {
+        const QRawFont raw_font = run.rawFont();
+        const QList<quint32> indexes = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        for (qsizetype i = 0; i < indexes.size(); ++i) {
+            ink |= raw_font.boundingRect(indexes[i]).translated(positions[i]);
+        }
+    }
+    _last_shape = {.text = text, .font = font, .glyphs = glyphs, .size = size, .ink = ink};
     return _last_shape;
 }
 
@@ -155,7 +164,6 @@ void AmountCanvas::_forget_painted(std::size_t index) {
     if (index + 1 < _texts.size()) {
         _lower_texts.clear();
     }
-    _all_texts.clear();
 }
 
 // The first `count` texts lie in this box, clipped to the canvas.
@@ -168,45 +176,35 @@ QRect AmountCanvas::_text_area(std::size_t count) const {
 }
 
 void AmountCanvas::_draw_texts(QPainter &painter, std::size_t from, std::size_t to) const {
-    const QFont *font = nullptr;
     for (std::size_t i = from; i < to; ++i) {
         const TextPaint &paint = _text_paints[i];
-        if (font == nullptr || *font != paint.shape.font) {
-            font = &paint.shape.font;
-            painter.setFont(*font);
-        }
         painter.setPen(paint.pen);
-        painter.drawStaticText(paint.top_left, paint.shape.layout);
+        for (const QGlyphRun &run : paint.shape.glyphs) {
+            painter.drawGlyphRun(paint.top_left, run);
+        }
     }
 }
 
-// A copy of the texts below the top one, with the top text drawn over it. The texts below are
-// clipped to the union of their boxes, as drawing them straight onto the canvas was: Qt then
-// blends the glyphs span by span, which for these large bold glyphs costs less than its
-// unclipped blit, and the pixels are the same.
-void AmountCanvas::_paint_all_texts(QPainter &painter) {
-    const std::size_t top = _texts.size() - 1;
-    _lower_texts.paint(painter, _text_area(top), _background, [this, top](QPainter &lower) {
-        QRegion boxes;
-        for (std::size_t i = 0; i < top; ++i) {
-            boxes += _text_paints[i].dirty;
-        }
-        lower.setClipRegion(boxes);
-        _draw_texts(lower, 0, top);
-    });
-    _draw_texts(painter, top, top + 1);
-}
-
-// The stars cross the amount at every frame: the texts come from the cached layers, and the
-// stars are drawn over them.
+// The texts below the top one come from their cached layer; they are clipped to the union of
+// their boxes there, as drawing them straight onto the canvas was: Qt then blends the glyphs
+// span by span, which for these large bold glyphs costs less than its unclipped blit, and the
+// pixels are the same. The top text, which the shimmer recolours, is drawn over them, and the
+// stars above both.
 void AmountCanvas::paintEvent(QPaintEvent *event) {
     const QRegion &dirty = event->region();
     QPainter painter(this);
     painter.fillRect(event->rect(), _background);
-    const QRect text_area = _text_area(_texts.size());
-    if (dirty.intersects(text_area)) {
-        _all_texts.paint(painter, text_area, _background,
-                         [this](QPainter &layer) { _paint_all_texts(layer); });
+    if (dirty.intersects(_text_area(_texts.size()))) {
+        const std::size_t top = _texts.size() - 1;
+        _lower_texts.paint(painter, _text_area(top), _background, [this, top](QPainter &lower) {
+            QRegion boxes;
+            for (std::size_t i = 0; i < top; ++i) {
+                boxes += _text_paints[i].dirty;
+            }
+            lower.setClipRegion(boxes);
+            _draw_texts(lower, 0, top);
+        });
+        _draw_texts(painter, top, _texts.size());
     }
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
@@ -225,9 +223,8 @@ void AmountCanvas::paintEvent(QPaintEvent *event) {
     }
 }
 
-// The layers are clipped to the canvas.
+// The layer is clipped to the canvas.
 void AmountCanvas::resizeEvent(QResizeEvent *) {
     _lower_texts.clear();
-    _all_texts.clear();
     emit resized();
 }

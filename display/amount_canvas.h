@@ -2,7 +2,7 @@
 
 #include <QBrush>
 #include <QPen>
-#include <QStaticText>
+#include <QGlyphRun>
 #include <QWidget>
 #include <vector>
 
@@ -12,10 +12,10 @@
 // The 92-px band that shows the amount earned today: text items (the amount and its glow) with
 // star polygons above them. It paints the items and nothing else; every change repaints only
 // the boxes it touches, because the stars move twelve times a second all day. The texts change
-// far less often than the stars move, so they are kept painted in cached layers under the stars:
-// one of all texts, and one of the texts below the top one. The top text is the amount, which
-// the shimmer recolours; the glow below it keeps its colour until the text changes, so a new
-// shade costs one glyph run over a copy of the glow.
+// far less often than the stars move, so the texts below the top one are kept painted in a
+// cached layer. The top text is the amount, which the shimmer recolours; the glow below it keeps
+// its colour until the text changes, so a frame or a new shade costs a copy of the glow and one
+// glyph run, clipped to what changed.
 class AmountCanvas : public QWidget {
     Q_OBJECT
   public:
@@ -38,7 +38,7 @@ class AmountCanvas : public QWidget {
     const std::vector<PolygonItem> &polygons() const { return _polygons; }
 
     // The memory the painted texts take while they are kept, in bytes.
-    qsizetype text_layer_bytes() const { return _lower_texts.bytes() + _all_texts.bytes(); }
+    qsizetype text_layer_bytes() const { return _lower_texts.bytes(); }
 
   signals:
     void resized();
@@ -52,7 +52,7 @@ class AmountCanvas : public QWidget {
     struct TextShape {
         QString text;
         QFont font;
-        QStaticText layout;
+        QList<QGlyphRun> glyphs;
         QSizeF size;
         // Where the glyphs may paint, relative to the box's top-left corner.
         QRectF ink;
@@ -76,7 +76,6 @@ class AmountCanvas : public QWidget {
     void _forget_painted(std::size_t index);
     QRect _text_area(std::size_t count) const;
     void _draw_texts(QPainter &painter, std::size_t from, std::size_t to) const;
-    void _paint_all_texts(QPainter &painter);
 
     std::vector<TextItem> _texts;
     std::vector<TextPaint> _text_paints;
@@ -85,5 +84,4 @@ class AmountCanvas : public QWidget {
     TextShape _last_shape;
     QColor _background;
     CachedLayer _lower_texts;
-    CachedLayer _all_texts;
 };

@@ -134,10 +134,10 @@ class TestCanvases : public QObject {
         QImage screen(canvas.size() * 2, QImage::Format_ARGB32_Premultiplied);
         screen.setDevicePixelRatio(2);
         canvas.render(&screen);
-        // Two layers (all texts, and the glow below the amount) of about 300 KiB each at most.
+        // One layer, the glow below the amount, of about 300 KiB at most.
         const qsizetype kilobytes = canvas.text_layer_bytes() / 1024;
         QVERIFY(kilobytes > 0);
-        QVERIFY2(kilobytes <= 700, qPrintable(QString("%1 KiB").arg(kilobytes)));
+        QVERIFY2(kilobytes <= 350, qPrintable(QString("%1 KiB").arg(kilobytes)));
     }
 
     void an_unchanged_item_repaints_nothing_data() {
