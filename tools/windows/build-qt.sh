@@ -50,7 +50,7 @@ build_windows_qt() {
         echo "daygild: reusing the Windows Qt in $prefix"
         return 0
     fi
-    echo "daygild: building a static Windows Qt into $prefix (about 30 minutes on two cores, once)"
+    echo "daygild: building a static Windows Qt into $prefix (about 40 minutes on two cores, once)"
     local started=$SECONDS
     work=$QT_WINDOWS_CACHE/$key.work
     # An interrupted build goes on where it stopped: the source and its configuration are kept
