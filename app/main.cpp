@@ -1,40 +1,12 @@
 #include <QApplication>
-#include <QFileInfo>
-#include <QLibraryInfo>
 #include <cstdio>
 
-#include "coinhaven.h"
-#include "process_signals.h"
-#include "single_instance.h"
+#include "platform/display_server.h"
+#include "platform/process_signals.h"
+#include "platform/single_instance.h"
+#include "window/coinhaven.h"
 
 namespace {
-
-// Without a display Qt would abort; say what is wrong and how to see the widget anyway.
-bool display_missing() {
-#if defined(Q_OS_LINUX) || defined(Q_OS_FREEBSD)
-    return qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") &&
-           qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
-#else
-    return false;
-#endif
-}
-
-// A Wayland session places no windows for their programs, so a native Wayland window can neither
-// reopen where it was left nor follow the pointer by hand. Run through XWayland when Qt's X11
-// platform is there and nobody asked for another one.
-void prefer_xwayland() {
-#if defined(Q_OS_LINUX) || defined(Q_OS_FREEBSD)
-    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") ||
-        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") || qEnvironmentVariableIsEmpty("DISPLAY")) {
-        return;
-    }
-    const QString xcb_plugin =
-        QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms/libqxcb.so");
-    if (QFileInfo::exists(xcb_plugin)) {
-        qputenv("QT_QPA_PLATFORM", "xcb");
-    }
-#endif
-}
 
 // Started again, the user wants the widget: out of the taskbar, before other windows, with the
 // keyboard.
@@ -48,14 +20,15 @@ void bring_to_front(QWidget *widget) {
 }  // namespace
 
 int main(int argc, char *argv[]) {
-    if (display_missing()) {
+    // Without a display Qt would abort; say what is wrong and how to see the widget anyway.
+    if (display_server::missing()) {
         std::fputs(
             "daygild: no display (neither DISPLAY nor WAYLAND_DISPLAY is set); to see the widget "
             "without one, render it to PNG with build/tools/snapshot\n",
             stderr);
         return 2;
     }
-    prefer_xwayland();
+    display_server::prefer_xwayland();
     QApplication app(argc, argv);
     // The window's app id on Wayland, which ties it to its launcher and icon; on X11 the launcher
     // names the window class instead.

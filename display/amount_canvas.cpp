@@ -1,4 +1,4 @@
-#include "amount_canvas.h"
+#include "display/amount_canvas.h"
 
 #include <QFontMetricsF>
 #include <QPaintEvent>
@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "style.h"
+#include "style/style.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 #pragma once
 
 #include <QBrush>
-#include <QPen>
 #include <QGlyphRun>
+#include <QPen>
 #include <QWidget>
 #include <vector>
 
-#include "cached_layer.h"
-#include "canvas_items.h"
+#include "display/cached_layer.h"
+#include "display/canvas_items.h"
 
 // The 92-px band that shows the amount earned today: text items (the amount and its glow) with
 // star polygons above them. It paints the items and nothing else; every change repaints only

@@ -1,9 +1,9 @@
-#include "amount_rules.h"
+#include "display/amount_rules.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "palette.h"
+#include "style/palette.h"
 
 namespace display {
 

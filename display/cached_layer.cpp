@@ -1,4 +1,4 @@
-#include "cached_layer.h"
+#include "display/cached_layer.h"
 
 #include <QPainter>
 #include <cmath>

@@ -7,7 +7,7 @@
 #include <QString>
 #include <cstddef>
 
-#include "sparkle_rules.h"
+#include "display/sparkle_rules.h"
 
 // The items a canvas paints, as the widget sees them. A canvas hands out a handle for each item
 // it creates; the widget changes the item through the canvas by that handle and never holds the

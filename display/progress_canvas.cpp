@@ -1,10 +1,10 @@
-#include "progress_canvas.h"
+#include "display/progress_canvas.h"
 
 #include <QPaintEvent>
 #include <QPainter>
 #include <cmath>
 
-#include "style.h"
+#include "style/style.h"
 
 namespace {
 

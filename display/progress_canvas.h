@@ -4,7 +4,7 @@
 #include <QWidget>
 #include <vector>
 
-#include "canvas_items.h"
+#include "display/canvas_items.h"
 
 // The 8-px band under the status line that shows the elapsed share of the shift: round-ended
 // lines, stacked in creation order. It repaints only where a line changes on screen, so the

@@ -1,4 +1,4 @@
-#include "progress_rules.h"
+#include "display/progress_rules.h"
 
 #include <algorithm>
 

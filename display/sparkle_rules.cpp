@@ -1,4 +1,4 @@
-#include "sparkle_rules.h"
+#include "display/sparkle_rules.h"
 
 #include <cmath>
 

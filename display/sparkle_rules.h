@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "palette.h"
+#include "style/palette.h"
 
 namespace display {
 

@@ -1,8 +1,6 @@
-#include "clock.h"
+#include "engine/clock.h"
 
-#include <ctime>
-
-#include "trim.h"
+#include "engine/trim.h"
 
 namespace {
 
@@ -28,16 +26,6 @@ std::optional<int> parse_clock_field(std::string_view digits, int largest) {
     return value;
 }
 
-std::tm local_calendar(std::time_t seconds) {
-    std::tm fields{};
-#ifdef _WIN32
-    localtime_s(&fields, &seconds);
-#else
-    localtime_r(&seconds, &fields);
-#endif
-    return fields;
-}
-
 }  // namespace
 
 std::optional<ClockTime> parse_clock(std::string_view value) {
@@ -52,17 +40,6 @@ std::optional<ClockTime> parse_clock(std::string_view value) {
         return std::nullopt;
     }
     return ClockTime{*hour, *minute};
-}
-
-Moment local_now() {
-    using namespace std::chrono;
-    const auto now = system_clock::now();
-    const auto whole_seconds = floor<seconds>(now);
-    const auto fraction = duration_cast<microseconds>(now - whole_seconds);
-    const std::tm fields = local_calendar(system_clock::to_time_t(whole_seconds));
-    return make_moment(fields.tm_year + 1900, static_cast<unsigned>(fields.tm_mon + 1),
-                       static_cast<unsigned>(fields.tm_mday), fields.tm_hour, fields.tm_min,
-                       fields.tm_sec, static_cast<int>(fraction.count()));
 }
 
 Moment make_moment(int year, unsigned month, unsigned day, int hour, int minute, int second,

@@ -17,9 +17,6 @@ struct ClockTime {
 // "H:MM"-style shift clock: one or two ASCII digits each side of ":", after trimming.
 std::optional<ClockTime> parse_clock(std::string_view value);
 
-// The present local moment, read from the system clock once per call.
-Moment local_now();
-
 // The moment at the given calendar date and local time of day (for tests and tools).
 Moment make_moment(int year, unsigned month, unsigned day, int hour, int minute, int second = 0,
                    int microsecond = 0);

@@ -1,4 +1,4 @@
-#include "earnings.h"
+#include "engine/earnings.h"
 
 #include <algorithm>
 

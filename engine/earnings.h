@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "clock.h"
+#include "engine/clock.h"
 
 inline constexpr std::string_view PHASE_NOT_STARTED = "未开始";
 inline constexpr std::string_view PHASE_EARNING = "正在进账";

@@ -1,4 +1,4 @@
-#include "money_text.h"
+#include "engine/money_text.h"
 
 #include <algorithm>
 #include <array>

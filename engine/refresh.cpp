@@ -1,10 +1,10 @@
-#include "refresh.h"
+#include "engine/refresh.h"
 
 #include <cmath>
 
-#include "earnings.h"
-#include "money_text.h"
-#include "number_text.h"
+#include "engine/earnings.h"
+#include "engine/money_text.h"
+#include "engine/number_text.h"
 
 namespace {
 

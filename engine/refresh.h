@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "clock.h"
+#include "engine/clock.h"
 
 inline constexpr std::string_view ERROR_AMOUNT_TEXT = "¥--";
 inline constexpr std::string_view ERROR_STATUS_TEXT = "请检查设置";

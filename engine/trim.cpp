@@ -1,4 +1,4 @@
-#include "trim.h"
+#include "engine/trim.h"
 
 #include <optional>
 

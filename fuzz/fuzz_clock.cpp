@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "clock.h"
+#include "engine/clock.h"
+#include "engine/trim.h"
 #include "fuzz_check.h"
-#include "trim.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include <string>
 #include <string_view>
 
+#include "engine/number_text.h"
+#include "engine/trim.h"
 #include "fuzz_check.h"
-#include "number_text.h"
-#include "trim.h"
 
 namespace {
 

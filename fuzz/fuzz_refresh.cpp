@@ -14,11 +14,11 @@
 #include <string_view>
 #include <vector>
 
-#include "clock.h"
+#include "engine/clock.h"
+#include "engine/money_text.h"
+#include "engine/number_text.h"
+#include "engine/refresh.h"
 #include "fuzz_check.h"
-#include "money_text.h"
-#include "number_text.h"
-#include "refresh.h"
 #include "view_checks.h"
 
 namespace {

@@ -18,11 +18,11 @@
 #include <string>
 #include <string_view>
 
-#include "config_loader.h"
-#include "config_writer.h"
+#include "engine/refresh.h"
 #include "fuzz_check.h"
-#include "refresh.h"
-#include "setting_value.h"
+#include "settings/config_loader.h"
+#include "settings/config_writer.h"
+#include "settings/setting_value.h"
 #include "view_checks.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "config_loader.h"
+#include "settings/config_loader.h"
 
 #include <rapidjson/reader.h>
 #include <rapidjson/stringbuffer.h>
@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <limits>
 
-#include "number_text.h"
-#include "reader_text.h"
+#include "engine/number_text.h"
+#include "settings/reader_text.h"
 
 namespace {
 

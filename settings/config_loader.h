@@ -3,8 +3,8 @@
 #include <optional>
 #include <string_view>
 
-#include "locations.h"
-#include "settings_record.h"
+#include "settings/locations.h"
+#include "settings/settings_record.h"
 
 // The settings record from the first of CONFIG_FILE and the two legacy files that holds a JSON
 // object, or the defaults. Every failure moves on silently; nothing is ever written.

@@ -1,11 +1,11 @@
-#include "config_writer.h"
+#include "settings/config_writer.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
 
-#include "disk_sync.h"
-#include "in_place_write.h"
+#include "settings/in_place_write.h"
+#include "settings/native_file.h"
 
 namespace {
 

@@ -3,7 +3,8 @@
 #include <string>
 #include <string_view>
 
-#include "locations.h"
+#include "settings/locations.h"
+#include "settings/native_file.h"
 
 // What a save writes, taken from the live fields and the window at the moment of the save.
 struct SavedSettings {
@@ -15,12 +16,6 @@ struct SavedSettings {
     int y = 0;
     bool topmost = true;
 };
-
-#ifdef _WIN32
-inline constexpr std::string_view NATIVE_LINE_END = "\r\n";
-#else
-inline constexpr std::string_view NATIVE_LINE_END = "\n";
-#endif
 
 // The file text: seven members in a fixed order, two-space indent, no line end after the
 // closing brace, non-ASCII text written as itself.

@@ -1,10 +1,10 @@
-#include "in_place_write.h"
+#include "settings/in_place_write.h"
 
 #include <QFile>
 #include <optional>
 
-#include "config_loader.h"
-#include "disk_sync.h"
+#include "settings/config_loader.h"
+#include "settings/native_file.h"
 
 bool rewrite_in_place(const QString &path, std::string_view text) {
     // No truncation on opening: until the new text is written, the old one stays.

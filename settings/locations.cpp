@@ -1,4 +1,4 @@
-#include "locations.h"
+#include "settings/locations.h"
 
 #include <QDir>
 

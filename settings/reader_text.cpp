@@ -1,4 +1,4 @@
-#include "reader_text.h"
+#include "settings/reader_text.h"
 
 #include <algorithm>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "setting_value.h"
+#include "settings/setting_value.h"
 
 #include <charconv>
 #include <cmath>

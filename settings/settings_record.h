@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "setting_value.h"
+#include "settings/setting_value.h"
 
 // The settings as loaded at start. The seven known keys are named members; any other key the
 // file held is kept as it was, never read, and dropped by the next save.

@@ -1,10 +1,10 @@
-#include "menu_style.h"
+#include "style/menu_style.h"
 
 #include <QPainter>
 #include <QPainterPath>
 #include <QStyleOptionMenuItem>
 
-#include "style.h"
+#include "style/style.h"
 
 namespace {
 

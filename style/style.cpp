@@ -1,4 +1,4 @@
-#include "style.h"
+#include "style/style.h"
 
 #include <QStringList>
 

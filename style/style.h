@@ -5,7 +5,7 @@
 #include <QString>
 #include <string_view>
 
-#include "palette.h"
+#include "style/palette.h"
 
 inline constexpr std::string_view INTERFACE_FAMILY = "Microsoft YaHei UI";
 inline constexpr std::string_view MONEY_FAMILY = "Segoe UI Variable Display";

@@ -50,6 +50,8 @@ build() {
             *) targets+=(--target "$argument") ;;
         esac
     done
+    # CI builds with warnings as errors, so that none lands.
+    [ "${CI:-}" = true ] && options+=(-DDAYGILD_WERROR=ON)
     cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release "${options[@]}" >/dev/null
     cmake --build "$BUILD_DIR" "${targets[@]}"
 }

@@ -9,8 +9,8 @@
 #include <QTemporaryDir>
 #include <cstdio>
 
-#include "coinhaven.h"
-#include "title_button.h"
+#include "window/coinhaven.h"
+#include "window/title_button.h"
 
 namespace {
 
@@ -70,18 +70,19 @@ int main(int argc, char *argv[]) {
     const QTemporaryDir settings_root;
     auto *widget =
         new Coinhaven(SettingsLocations::under(settings_root.path()), [now] { return now; });
-    const auto apply = [&](const QCommandLineOption &option, TextVariable &variable) {
+    // Set as an edit of the field would set them.
+    const auto apply = [&](const QCommandLineOption &option, const char *variable) {
         if (parser.isSet(option)) {
-            variable.set(parser.value(option));
+            widget->findChild<TextVariable *>(variable)->set(parser.value(option));
         }
     };
-    apply(salary, widget->salary_var);
-    apply(workdays, widget->workdays_var);
-    apply(start, widget->start_var);
-    apply(end, widget->end_var);
+    apply(salary, "salary_var");
+    apply(workdays, "workdays_var");
+    apply(start, "start_var");
+    apply(end, "end_var");
     widget->show();
     if (parser.value(page) == "settings") {
-        widget->page_button->click();
+        widget->findChild<QAbstractButton *>("page_button")->click();
     }
     settle(400);
 

@@ -9,8 +9,8 @@
 #include <QRect>
 #include <cstdio>
 
-#include "palette.h"
-#include "style.h"
+#include "style/palette.h"
+#include "style/style.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <memory>
 #include <vector>
 
-#include "amount_canvas.h"
-#include "amount_rules.h"
-#include "sparkle_rules.h"
-#include "style.h"
+#include "display/amount_canvas.h"
+#include "display/amount_rules.h"
+#include "display/sparkle_rules.h"
+#include "style/style.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include <QWidget>
 #include <array>
 
-#include "amount_rules.h"
+#include "display/amount_rules.h"
+#include "display/sparkle_rules.h"
 #include "frame_limit.h"
-#include "sparkle_rules.h"
-#include "style.h"
+#include "style/style.h"
 
 namespace {
 

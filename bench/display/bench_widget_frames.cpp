@@ -4,9 +4,9 @@
 #include <QApplication>
 #include <QTemporaryDir>
 
-#include "amount_canvas.h"
-#include "coinhaven.h"
+#include "display/amount_canvas.h"
 #include "frame_limit.h"
+#include "window/coinhaven.h"
 
 namespace {
 
@@ -43,7 +43,7 @@ int main(int argc, char *argv[]) {
     widget.setAttribute(Qt::WA_DeleteOnClose, false);
     StopAtFrame stop(widget, frames.value_or(0));
     if (frames) {
-        widget.amount_canvas->installEventFilter(&stop);
+        widget.findChild<AmountCanvas *>("amount_canvas")->installEventFilter(&stop);
     }
     widget.show();
     return QApplication::exec();

@@ -1,6 +1,6 @@
 #include <QtTest>
 
-#include "refresh.h"
+#include "engine/refresh.h"
 
 // One refresh runs four times a second; this measures its whole cost with the default settings.
 class BenchRefresh : public QObject {

@@ -1,7 +1,7 @@
 #include <QtTest>
 
-#include "amount_rules.h"
-#include "palette.h"
+#include "display/amount_rules.h"
+#include "style/palette.h"
 
 namespace {
 

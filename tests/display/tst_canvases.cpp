@@ -1,11 +1,11 @@
 #include <QPaintEvent>
 #include <QTest>
 
-#include "amount_canvas.h"
-#include "amount_rules.h"
-#include "progress_canvas.h"
-#include "sparkle_rules.h"
-#include "style.h"
+#include "display/amount_canvas.h"
+#include "display/amount_rules.h"
+#include "display/progress_canvas.h"
+#include "display/sparkle_rules.h"
+#include "style/style.h"
 
 // The canvases repaint only what an item change touches: the widget animates all day.
 namespace {

@@ -1,3 +1,4 @@
+#include <QAbstractButton>
 #include <QBackingStore>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -9,10 +10,12 @@
 #include <utility>
 #include <vector>
 
-#include "amount_canvas.h"
-#include "coinhaven.h"
-#include "config_writer.h"
-#include "title_button.h"
+#include "display/amount_canvas.h"
+#include "settings/config_writer.h"
+#include "widget_parts.h"
+#include "window/coinhaven.h"
+#include "window/text_variable.h"
+#include "window/title_button.h"
 
 // The amount canvas of the real widget, frame by frame, against pictures taken from a build that
 // drew every item straight onto the canvas. Whatever the canvas keeps between frames, the
@@ -47,7 +50,8 @@ struct Picture {
 
 // The canvas's place in the window, also while the main page is hidden.
 QRect band_of(const Coinhaven &widget) {
-    return QRect(widget.amount_canvas->mapTo(&widget, QPoint(0, 0)), widget.amount_canvas->size());
+    return QRect(part<AmountCanvas>(&widget, "amount_canvas")->mapTo(&widget, QPoint(0, 0)),
+                 part<AmountCanvas>(&widget, "amount_canvas")->size());
 }
 
 // The band in the window's backing store, which the frames so far have painted piece by piece.
@@ -140,10 +144,11 @@ class TestFramePixels : public QObject {
                                         widget->grab(band_of(*widget)).toImage()});
                     break;
                 case Action::SetSalary:
-                    widget->salary_var.set(QString::fromUtf8(step.salary));
+                    part<TextVariable>(widget.get(), "salary_var")
+                        ->set(QString::fromUtf8(step.salary));
                     break;
                 case Action::TogglePage:
-                    widget->page_button->click();
+                    part<QAbstractButton>(widget.get(), "page_button")->click();
                     settings_page = !settings_page;
                     break;
             }

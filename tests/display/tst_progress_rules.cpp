@@ -1,6 +1,6 @@
 #include <QtTest>
 
-#include "progress_rules.h"
+#include "display/progress_rules.h"
 
 Q_DECLARE_METATYPE(std::optional<QLineF>)
 

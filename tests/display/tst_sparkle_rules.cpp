@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "sparkle_rules.h"
+#include "display/sparkle_rules.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <QtTest>
 
-#include "clock.h"
+#include "engine/clock.h"
 
 class TestClock : public QObject {
     Q_OBJECT
@@ -9,7 +9,6 @@ class TestClock : public QObject {
     void parse_clock_data();
     void parse_clock();
     void make_moment_carries_over_calendar_boundaries();
-    void local_now_reads_the_local_wall_clock();
 };
 
 void TestClock::parse_clock_data() {
@@ -62,16 +61,6 @@ void TestClock::make_moment_carries_over_calendar_boundaries() {
             make_moment(2024, 3, 1, 0, 0));
     QVERIFY(make_moment(2023, 12, 31, 23, 59, 59, 999'999) + microseconds{1} ==
             make_moment(2024, 1, 1, 0, 0));
-}
-
-void TestClock::local_now_reads_the_local_wall_clock() {
-    using namespace std::chrono;
-    const Moment first = local_now();
-    const Moment second = local_now();
-    QVERIFY(first <= second);
-    // Local time differs from UTC by at most 14 hours in any zone.
-    const auto utc = time_point_cast<microseconds>(system_clock::now());
-    QVERIFY(abs(first.time_since_epoch() - utc.time_since_epoch()) <= hours{14} + minutes{1});
 }
 
 QTEST_APPLESS_MAIN(TestClock)

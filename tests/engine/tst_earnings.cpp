@@ -1,6 +1,6 @@
 #include <QtTest>
 
-#include "earnings.h"
+#include "engine/earnings.h"
 
 Q_DECLARE_METATYPE(ClockTime)
 Q_DECLARE_METATYPE(Moment)

@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "money_text.h"
+#include "engine/money_text.h"
 
 class TestMoneyText : public QObject {
     Q_OBJECT

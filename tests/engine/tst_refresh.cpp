@@ -1,6 +1,6 @@
 #include <QtTest>
 
-#include "refresh.h"
+#include "engine/refresh.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <QtTest>
 
-#include "trim.h"
+#include "engine/trim.h"
 
 namespace {
 

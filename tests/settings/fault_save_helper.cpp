@@ -21,8 +21,8 @@
 #include <fiu-control.h>
 #include <fiu.h>
 
-#include "config_writer.h"
 #include "saved_texts.h"
+#include "settings/config_writer.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <QFile>
 #include <QStringList>
 
-#include "config_writer.h"
+#include "settings/config_writer.h"
 
 // What the save tests look at: the exact bytes a save should leave, the bytes it did leave, and
 // anything else it left in the settings folder.

@@ -9,8 +9,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "config_writer.h"
 #include "saved_texts.h"
+#include "settings/config_writer.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "config_writer.h"
+#include "settings/config_writer.h"
 
 // The settings already on disk when a save test starts.
 inline SavedSettings previous_settings() {

@@ -18,9 +18,9 @@
 #include <sys/prctl.h>
 #include <sys/resource.h>
 
-#include "config_loader.h"
 #include "save_checks.h"
 #include "saved_texts.h"
+#include "settings/config_loader.h"
 
 namespace {
 

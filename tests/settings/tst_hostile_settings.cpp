@@ -8,12 +8,12 @@
 #include <algorithm>
 #include <array>
 
-#include "config_loader.h"
-#include "refresh.h"
-#include "setting_value.h"
+#include "engine/refresh.h"
+#include "settings/config_loader.h"
+#include "settings/setting_value.h"
 #include "view_checks.h"
 
-#ifdef Q_OS_UNIX
+#ifndef _WIN32
 #include <sys/stat.h>
 #endif
 
@@ -209,7 +209,7 @@ void TestHostileSettings::not_a_regular_file_data() {
     QTest::addColumn<QString>("kind");
     QTest::newRow("folder") << "folder";
     QTest::newRow("dangling link") << "dangling link";
-#ifdef Q_OS_UNIX
+#ifndef _WIN32
     // Opening a named pipe waits for a writer; a device can be read without end.
     QTest::newRow("named pipe") << "named pipe";
     QTest::newRow("link to /dev/zero") << "link to /dev/zero";
@@ -228,7 +228,7 @@ void TestHostileSettings::not_a_regular_file() {
     } else if (kind.startsWith("link to ")) {
         QVERIFY(QFile::link(kind.mid(8), path));
     } else {
-#ifdef Q_OS_UNIX
+#ifndef _WIN32
         QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
 #endif
     }

@@ -5,11 +5,11 @@
 #include <cmath>
 #include <limits>
 
-#include "clock.h"
-#include "config_loader.h"
-#include "config_writer.h"
-#include "number_text.h"
-#include "setting_value.h"
+#include "engine/clock.h"
+#include "engine/number_text.h"
+#include "settings/config_loader.h"
+#include "settings/config_writer.h"
+#include "settings/setting_value.h"
 
 Q_DECLARE_METATYPE(SettingValue)
 

@@ -2,7 +2,7 @@
 
 #include <QByteArray>
 
-#include "config_writer.h"
+#include "settings/config_writer.h"
 
 // A settings file text as this system writes it: CR LF on Windows, LF elsewhere.
 inline QByteArray native_text(QByteArray text) {

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "earnings.h"
-#include "refresh.h"
+#include "engine/earnings.h"
+#include "engine/refresh.h"
 
 // Shape checks for what one refresh shows, shared by the tests and the fuzz targets. They read
 // the texts on their own terms instead of re-running the engine's formatting.

@@ -1,6 +1,0 @@
-#include "rounded_corners.h"
-
-// Only Windows gets rounded corners; elsewhere the window keeps the system's own shape.
-std::optional<CornerFunctions> load_corner_functions() {
-    return std::nullopt;
-}

@@ -1,4 +1,0 @@
-#include "foreground_handover.h"
-
-void allow_foreground_handover(std::int64_t) {
-}

@@ -1,7 +1,0 @@
-#include <windows.h>
-
-#include "foreground_handover.h"
-
-void allow_foreground_handover(std::int64_t process_id) {
-    AllowSetForegroundWindow(static_cast<DWORD>(process_id));
-}

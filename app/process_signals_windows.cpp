@@ -1,5 +1,0 @@
-#include "process_signals.h"
-
-// A Windows program gets no end signals; the session's end comes through Qt.
-ProcessSignals::ProcessSignals(QObject *parent) : QObject(parent) {
-}

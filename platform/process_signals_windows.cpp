@@ -1,0 +1,5 @@
+#include "platform/process_signals.h"
+
+// A Windows program gets no end signals; the session's end comes through Qt.
+ProcessSignals::ProcessSignals(QObject *parent) : QObject(parent) {
+}

@@ -1,0 +1,287 @@
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <chrono>
+#include <vector>
+
+#include "display/amount_canvas.h"
+#include "display/progress_canvas.h"
+#include "widget_parts.h"
+#include "window/border_frame.h"
+#include "window/coinhaven.h"
+#include "window/settings_field.h"
+#include "window/text_variable.h"
+#include "window/title_button.h"
+
+namespace {
+
+// A clock the test sets; notes when the widget reads it.
+struct TestClock {
+    Moment now = make_moment(2026, 12, 14, 13, 30);
+    std::vector<std::chrono::steady_clock::time_point> read_at;
+    int reads() const { return static_cast<int>(read_at.size()); }
+    NowSource source() {
+        return [this] {
+            read_at.push_back(std::chrono::steady_clock::now());
+            return now;
+        };
+    }
+};
+
+QRect in_window(const QWidget *widget) {
+    return QRect(widget->mapTo(widget->window(), QPoint(0, 0)), widget->size());
+}
+
+QList<QWidget *> field_frames(const Coinhaven &widget) {
+    QList<QWidget *> frames;
+    for (auto *field : part(&widget, "fields")->findChildren<SettingsField *>()) {
+        frames << field->parentWidget();
+    }
+    return frames;
+}
+
+// What a stray key could change: whether the widget is open, pinned, which page it shows and
+// the settings.
+QString window_state(const Coinhaven *widget) {
+    if (!widget || !widget->isVisible()) {
+        return "closed";
+    }
+    return QStringList{part<QAbstractButton>(widget, "pin_button")->text(),
+                       part<QAbstractButton>(widget, "page_button")->text(),
+                       QString::number(widget->height()),
+                       part<TextVariable>(widget, "salary_var")->value(),
+                       part<TextVariable>(widget, "workdays_var")->value(),
+                       part<TextVariable>(widget, "start_var")->value(),
+                       part<TextVariable>(widget, "end_var")->value()}
+        .join(' ');
+}
+
+// Presses Space, Enter and a digit, also after moving the focus along with Tab, as someone
+// might who has no field to type in; names the first key after which the widget was closed,
+// re-pinned, switched to the other page or had a setting changed, or gives nothing.
+QString first_key_that_acts(const QPointer<Coinhaven> &widget) {
+    const QString before = window_state(widget);
+    QStringList pressed;
+    for (int tabs = 0; tabs < 5; ++tabs) {
+        for (const Qt::Key key :
+             {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter, Qt::Key_7, Qt::Key_Tab}) {
+            // Through the native window, so the key goes wherever the focus is, as a real one.
+            QTest::keyClick(widget->windowHandle(), key);
+            pressed << QKeySequence(key).toString();
+            if (window_state(widget) != before) {
+                return pressed.join(' ') + ": " + window_state(widget);
+            }
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
+class TestCoinhaven : public QObject {
+    Q_OBJECT
+
+    TestClock clock;
+    std::unique_ptr<QTemporaryDir> settings_root;
+    QPointer<Coinhaven> widget;
+
+  private slots:
+    void init() {
+        clock = TestClock{};
+        settings_root = std::make_unique<QTemporaryDir>();
+        widget = new Coinhaven(SettingsLocations::under(settings_root->path()), clock.source());
+        widget->show();
+        QVERIFY(QTest::qWaitForWindowExposed(widget));
+    }
+    void cleanup() { delete widget; }
+
+    void starts_with_the_default_fields_and_the_first_refresh_done() {
+        QCOMPARE(part<TextVariable>(widget, "salary_var")->value(), "10000");
+        QCOMPARE(part<TextVariable>(widget, "workdays_var")->value(), "21.75");
+        QCOMPARE(part<TextVariable>(widget, "start_var")->value(), "09:00");
+        QCOMPARE(part<TextVariable>(widget, "end_var")->value(), "18:00");
+        // The first refresh ran inside the constructor, before anything was shown.
+        QCOMPARE(part<QLabel>(widget, "status_label")->text(), "正在进账 · 50.0%");
+        QCOMPARE(part<TextVariable>(widget, "daily_var")->value(), "¥459.77");
+        QCOMPARE(part<TextVariable>(widget, "error_var")->value(), "");
+        QCOMPARE(widget->size(), QSize(390, 252));
+    }
+
+    void main_page_geometry() {
+        QCOMPARE(in_window(part(widget, "outer")), QRect(0, 0, 390, 252));
+        QCOMPARE(in_window(part(widget, "title_bar")), QRect(11, 6, 368, 46));
+        QCOMPARE(in_window(part(widget, "page_container")), QRect(18, 52, 354, 184));
+        const QRect amount = in_window(part<AmountCanvas>(widget, "amount_canvas"));
+        QCOMPARE(amount.x(), 18);
+        QCOMPARE(amount.size(), QSize(354, 92));
+        const QRect progress = in_window(part<ProgressCanvas>(widget, "progress_canvas"));
+        QCOMPARE(progress.x(), 25);
+        QCOMPARE(progress.size(), QSize(340, 8));
+        // 9 px below the status line, which stands right under the amount canvas.
+        const QRect status = in_window(part<QLabel>(widget, "status_label"));
+        QCOMPARE(status.top(), amount.bottom() + 1);
+        QCOMPARE(progress.top(), status.bottom() + 1 + 9);
+        QVERIFY(part(widget, "settings_page")->isHidden());
+    }
+
+    void title_bar_reads_left_to_right() {
+        const QRect title = in_window(part<QLabel>(widget, "title_label"));
+        const QRect page = in_window(part<QAbstractButton>(widget, "page_button"));
+        const QRect pin = in_window(part<QAbstractButton>(widget, "pin_button"));
+        const QRect close = in_window(part<QAbstractButton>(widget, "close_button"));
+        QCOMPARE(title.left(), 11 + 7);
+        QCOMPARE(close.right(), 378);
+        QCOMPARE(pin.right() + 1 + 3, close.left());
+        QCOMPARE(page.right() + 1 + 3, pin.left());
+        QCOMPARE(part<QAbstractButton>(widget, "page_button")->text(), "设置");
+        QCOMPARE(part<QAbstractButton>(widget, "pin_button")->text(), "置顶");
+        QCOMPARE(part<QAbstractButton>(widget, "close_button")->text(), "×");
+    }
+
+    void settings_page_geometry() {
+        part<QAbstractButton>(widget, "page_button")->click();
+        QCOMPARE(widget->size(), QSize(390, 424));
+        QTRY_COMPARE(in_window(part(widget, "page_container")), QRect(18, 52, 354, 356));
+        QCOMPARE(in_window(part(widget, "outer")), QRect(0, 0, 390, 424));
+        QCOMPARE(part<QAbstractButton>(widget, "page_button")->text(), "返回");
+        const auto frames = field_frames(*widget);
+        QCOMPARE(frames.size(), 4);
+        for (int i = 0; i < 4; ++i) {
+            const QRect frame = in_window(frames[i]);
+            QCOMPARE(frame.width(), 170);
+            QCOMPARE(frame.x(), i % 2 == 0 ? 18 : 202);
+        }
+        QVERIFY(part(widget, "main_page")->isHidden());
+    }
+
+    void error_line_keeps_its_height_when_empty() {
+        part<QAbstractButton>(widget, "page_button")->click();
+        const QRect hint_before = in_window(part<QLabel>(widget, "hint_label"));
+        QVERIFY(part<QLabel>(widget, "error_label")->height() > 0);
+        part<TextVariable>(widget, "salary_var")->set("abc");
+        QTRY_COMPARE(part<QLabel>(widget, "error_label")->text(),
+                     "请输入有效金额、工作日和 HH:MM 时间");
+        QCOMPARE(in_window(part<QLabel>(widget, "hint_label")), hint_before);
+    }
+
+    void typing_in_a_field_changes_the_figures_at_the_next_refresh() {
+        part<QAbstractButton>(widget, "page_button")->click();
+        auto *salary = part(widget, "fields")->findChildren<SettingsField *>().first();
+        salary->selectAll();
+        QTest::keyClicks(salary, "20,000");
+        QCOMPARE(part<TextVariable>(widget, "salary_var")->value(), "20,000");
+        QTRY_COMPARE(part<TextVariable>(widget, "daily_var")->value(), "¥919.54");
+        QCOMPARE(part<TextVariable>(widget, "status_var")->value(), "正在进账 · 50.0%");
+
+        QTest::keyClicks(salary, "x");
+        QTRY_COMPARE(part<TextVariable>(widget, "status_var")->value(), "请检查设置");
+        QCOMPARE(part<TextVariable>(widget, "daily_var")->value(), "¥--");
+    }
+
+    void refresh_rearms_every_250_ms() {
+        const int reads = clock.reads();
+        QTRY_VERIFY_WITH_TIMEOUT(clock.reads() >= reads + 3, 5000);
+        // Each run arms the next at its end: never faster than the interval (less timer slack).
+        // Measured between the reads themselves: a late look by a loaded test cannot shorten it.
+        for (int i = reads; i + 1 < clock.reads(); ++i) {
+            QVERIFY(clock.read_at[i + 1] - clock.read_at[i] >= std::chrono::milliseconds(230));
+        }
+    }
+
+    void the_clock_is_read_once_per_refresh() {
+        int refreshes = 0;
+        connect(part<TextVariable>(widget, "status_var"), &TextVariable::written, this,
+                [&] { ++refreshes; });
+        const int reads = clock.reads();
+        QTRY_VERIFY(refreshes >= 3);
+        QCOMPARE(clock.reads() - reads, refreshes);
+    }
+
+    void the_close_button_ends_the_widget_and_its_refresh() {
+        part<QAbstractButton>(widget, "close_button")->click();
+        QTRY_VERIFY(widget.isNull());
+        const int reads = clock.reads();
+        QTest::qWait(600);
+        QCOMPARE(clock.reads(), reads);
+    }
+
+    // The title buttons are for the mouse alone: × came first in the focus order, so Space
+    // right after the start closed the widget.
+    void keys_right_after_the_start_act_on_nothing() {
+        widget->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(widget));
+        QCOMPARE(first_key_that_acts(widget), QString());
+        QCOMPARE(QApplication::focusWidget(), nullptr);
+    }
+
+    void keys_after_leaving_the_settings_page_act_on_nothing_data() {
+        QTest::addColumn<bool>("by_escape");  // otherwise by the page button
+        QTest::newRow("by Escape") << true;
+        QTest::newRow("by the page button") << false;
+    }
+    // With nothing else to take it, Qt left the focus in the hidden field: keys typed on the
+    // main page edited a setting out of sight.
+    void keys_after_leaving_the_settings_page_act_on_nothing() {
+        QFETCH(bool, by_escape);
+        widget->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(widget));
+        part<QAbstractButton>(widget, "page_button")->click();
+        auto *field = part(widget, "fields")->findChildren<SettingsField *>().at(1);
+        field->setFocus();
+        QTRY_VERIFY(field->hasFocus());
+        if (by_escape) {
+            QTest::keyClick(widget->windowHandle(), Qt::Key_Escape);
+        } else {
+            part<QAbstractButton>(widget, "page_button")->click();
+        }
+        QCOMPARE(widget->height(), 252);
+        QCOMPARE(first_key_that_acts(widget), QString());
+        QCOMPARE(QApplication::focusWidget(), nullptr);
+        // Escape still goes back to the main page and closes from there.
+        QTest::keyClick(widget->windowHandle(), Qt::Key_Escape);
+        QTRY_VERIFY(widget.isNull());
+    }
+
+    void tab_on_the_settings_page_visits_the_four_fields_in_order() {
+        widget->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(widget));
+        part<QAbstractButton>(widget, "page_button")->click();
+        const auto fields = part(widget, "fields")->findChildren<SettingsField *>();
+        QCOMPARE(fields.size(), 4);
+        const auto visit = [&](Qt::Key key) {
+            QList<QWidget *> visited;
+            for (int i = 0; i < 5; ++i) {
+                QTest::keyClick(widget->windowHandle(), key);
+                visited << QApplication::focusWidget();
+            }
+            return visited;
+        };
+        const QList<QWidget *> forward = {fields[0], fields[1], fields[2], fields[3], fields[0]};
+        QCOMPARE(visit(Qt::Key_Tab), forward);
+        const QList<QWidget *> backward = {fields[3], fields[2], fields[1], fields[0], fields[3]};
+        QCOMPARE(visit(Qt::Key_Backtab), backward);
+    }
+
+    void field_frames_are_gold_only_while_focused() {
+        part<QAbstractButton>(widget, "page_button")->click();
+        const auto fields = part(widget, "fields")->findChildren<SettingsField *>();
+        widget->activateWindow();
+        fields[1]->setFocus();
+        QTRY_VERIFY(fields[1]->hasFocus());
+        const auto frame_colour = [](SettingsField *field) {
+            return field->grab().toImage().pixelColor(0, field->height() / 2);
+        };
+        QCOMPARE(frame_colour(fields[1]), QColor("#F4C45E"));
+        QCOMPARE(frame_colour(fields[0]), QColor("#344437"));
+        fields[2]->setFocus();
+        QTRY_VERIFY(fields[2]->hasFocus());
+        QCOMPARE(frame_colour(fields[1]), QColor("#344437"));
+        QCOMPARE(frame_colour(fields[2]), QColor("#F4C45E"));
+    }
+};
+
+QTEST_MAIN(TestCoinhaven)
+#include "tst_coinhaven.moc"

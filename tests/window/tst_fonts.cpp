@@ -1,0 +1,102 @@
+#include <QAbstractButton>
+#include <QGlyphRun>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRawFont>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextLayout>
+#include <algorithm>
+
+#include "display/amount_canvas.h"
+#include "engine/earnings.h"
+#include "engine/refresh.h"
+#include "widget_parts.h"
+#include "window/coinhaven.h"
+
+namespace {
+
+// The faces that a text really gets, after family substitution and per-character fallback.
+struct Shaped {
+    QStringList families;
+    QString missing;  // characters drawn with no glyph (index 0, the empty box)
+};
+
+Shaped shape(const QString &text, const QFont &font) {
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    Shaped shaped;
+    QList<QRawFont> faces;
+    bool empty_box = false;
+    for (const QGlyphRun &run : layout.glyphRuns()) {
+        faces << run.rawFont();
+        if (!shaped.families.contains(run.rawFont().familyName())) {
+            shaped.families << run.rawFont().familyName();
+        }
+        empty_box = empty_box || run.glyphIndexes().contains(0);
+    }
+    // Name the characters that no face used here has.
+    for (const QChar c : text) {
+        const bool found = std::any_of(faces.begin(), faces.end(), [c](const QRawFont &face) {
+            return face.supportsCharacter(c);
+        });
+        if (!c.isSpace() && !found) {
+            shaped.missing += c;
+        }
+    }
+    if (empty_box && shaped.missing.isEmpty()) {
+        shaped.missing = QStringLiteral("?");
+    }
+    return shaped;
+}
+
+}  // namespace
+
+// Every text of both pages, in the face it really gets: printed, so that a run on another system
+// shows where the two Windows families were missing and what stood in for them.
+class TestFonts : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir settings_root;
+
+    static void check(const QString &what, const QString &text, const QFont &font) {
+        const Shaped shaped = shape(text, font);
+        qInfo().noquote() << what << "requests" << font.family() << font.pointSize()
+                          << (font.bold() ? "bold" : "") << "and gets"
+                          << shaped.families.join(" + ");
+        QVERIFY2(shaped.missing.isEmpty(),
+                 qPrintable(what + ": no glyph for \"" + shaped.missing + "\""));
+    }
+
+  private slots:
+    void every_text_has_a_glyph_for_each_character() {
+        Coinhaven widget(SettingsLocations::under(settings_root.path()));
+        for (const QLabel *label : widget.findChildren<QLabel *>()) {
+            if (!label->text().isEmpty()) {
+                check(label->objectName() + " label", label->text(), label->font());
+            }
+        }
+        for (const QAbstractButton *button : widget.findChildren<QAbstractButton *>()) {
+            check("button", button->text(), button->font());
+        }
+        for (const QLineEdit *field : widget.findChildren<QLineEdit *>()) {
+            check("field", field->text() + "０１２３一二三", field->font());
+        }
+        // The amount is the last of the canvas's texts, drawn over its eight glow copies.
+        check("amount", "¥0,123,456,789.00",
+              part<AmountCanvas>(&widget, "amount_canvas")->texts().back().font);
+        // The status and error lines show other texts at other times.
+        for (const std::string_view text :
+             {PHASE_NOT_STARTED, PHASE_EARNING, PHASE_DONE, ERROR_STATUS_TEXT}) {
+            check("status line", QString::fromUtf8(text.data(), text.size()) + " · 100.0%",
+                  part<QLabel>(&widget, "status_label")->font());
+        }
+        check("error line", QString::fromUtf8(ERROR_MESSAGE_TEXT.data(), ERROR_MESSAGE_TEXT.size()),
+              part<QLabel>(&widget, "error_label")->font());
+    }
+};
+
+QTEST_MAIN(TestFonts)
+#include "tst_fonts.moc"

@@ -1,0 +1,130 @@
+// The window's own behaviour: placement, pages, pinning, Escape and corners.
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QIcon>
+#include <QMouseEvent>
+#include <QShortcut>
+#include <QWindow>
+
+#include "display/amount_canvas.h"
+#include "display/progress_canvas.h"
+#include "platform/rounded_corners.h"
+#include "style/style.h"
+#include "window/coinhaven.h"
+#include "window/constants.h"
+#include "window/texts.h"
+#include "window/title_bar.h"
+#include "window/title_menu.h"
+#include "window/window_placement.h"
+
+namespace {
+
+constexpr int CORNERS_AFTER_PAGE_SWITCH_MS = 30;
+
+// The icon ships in "assets" beside the program's own files, wherever a link to it was started.
+const QString &icon_file() {
+    static const QString path =
+        QDir(QFileInfo(QCoreApplication::applicationFilePath()).canonicalPath())
+            .filePath(QStringLiteral("assets/goldmere.ico"));
+    return path;
+}
+
+}  // namespace
+
+void Coinhaven::_configure_window() {
+    setWindowTitle(texts::APP_NAME);
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, qcolor(COLORS.window));
+    setPalette(colours);
+    if (QFileInfo::exists(icon_file())) {
+        QApplication::setWindowIcon(QIcon(icon_file()));
+    }
+    setWindowFlag(Qt::FramelessWindowHint);
+    setWindowFlag(Qt::WindowStaysOnTopHint, counts_as_on(config_data.topmost));
+    setFixedSize(WINDOW_WIDTH, MAIN_HEIGHT);  // also keeps the user from resizing it
+    move(start_position(config_data.x, config_data.y));
+}
+
+void Coinhaven::_bind_events() {
+    connect(_title_bar, &TitleBar::dragged_to, this, [this](QPoint top_left) { move(top_left); });
+    connect(_title_bar, &TitleBar::drag_finished, this, &Coinhaven::_schedule_save);
+    connect(_title_bar, &TitleBar::page_clicked, this, &Coinhaven::_toggle_page);
+    connect(_title_bar, &TitleBar::pin_clicked, this, &Coinhaven::_toggle_topmost);
+    connect(_title_bar, &TitleBar::close_clicked, this, &Coinhaven::destroy);
+    connect(_title_bar, &TitleBar::menu_requested, _title_menu, &TitleMenu::open_at);
+    for (TextVariable *field : {&salary_var, &workdays_var, &start_var, &end_var}) {
+        connect(field, &TextVariable::written, this, &Coinhaven::_schedule_save);
+    }
+    connect(_amount_canvas, &AmountCanvas::resized, this, &Coinhaven::_layout_amount_canvas);
+    _amount_canvas->installEventFilter(this);
+    connect(_progress_canvas, &ProgressCanvas::resized, this, &Coinhaven::_draw_progress);
+    // A window shortcut acts whichever element has the focus, the fields included.
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, &Coinhaven::_handle_escape);
+}
+
+// A double click on the amount opens the settings, as the page button does.
+bool Coinhaven::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == _amount_canvas && event->type() == QEvent::MouseButtonDblClick &&
+        static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        _toggle_page();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void Coinhaven::_handle_escape() {
+    if (settings_open) {
+        _toggle_page();
+    } else {
+        destroy();
+    }
+}
+
+void Coinhaven::_toggle_page() {
+    const QPoint top_left = pos();
+    settings_open = !settings_open;
+    _main_page->setVisible(!settings_open);
+    _settings_page->setVisible(settings_open);
+    // With no other element to take it, Qt leaves the focus in the hidden field, and keys typed
+    // on the main page would edit a setting out of sight.
+    QWidget *const focused = QApplication::focusWidget();
+    if (!settings_open && focused && _settings_page->isAncestorOf(focused)) {
+        focused->clearFocus();
+    }
+    _title_bar->show_page(settings_open);
+    // The window grows and shrinks downwards: its top-left corner stays where it was.
+    setFixedSize(WINDOW_WIDTH, settings_open ? SETTINGS_HEIGHT : MAIN_HEIGHT);
+    move(top_left);
+    QTimer::singleShot(CORNERS_AFTER_PAGE_SWITCH_MS, this, &Coinhaven::_apply_rounded_window);
+}
+
+void Coinhaven::_toggle_topmost() {
+    const bool on_top = !_is_on_top();
+    // Through QWidget the flag would destroy and recreate the native window, hiding it and
+    // losing its corner shape; the native window takes it in place, and the widget is told.
+    if (QWindow *window = windowHandle()) {
+        window->setFlag(Qt::WindowStaysOnTopHint, on_top);
+        overrideWindowFlags(window->flags());
+    } else {
+        setWindowFlag(Qt::WindowStaysOnTopHint, on_top);
+    }
+    _title_bar->show_on_top(on_top);
+    _schedule_save();
+}
+
+bool Coinhaven::_is_on_top() const {
+    const Qt::WindowFlags flags = windowHandle() ? windowHandle()->flags() : windowFlags();
+    return flags.testFlag(Qt::WindowStaysOnTopHint);
+}
+
+void Coinhaven::_apply_rounded_window() {
+    const auto functions = load_corner_functions();
+    if (!functions) {
+        return;
+    }
+    // A size set a moment ago by a page switch must be in force before it is measured.
+    QCoreApplication::sendPostedEvents();
+    round_window_corners(reinterpret_cast<void *>(winId()), *functions);
+}

@@ -1,0 +1,42 @@
+#include "window/settings_field.h"
+
+#include <QPainter>
+#include <QProxyStyle>
+
+#include "style/style.h"
+
+namespace {
+
+// Switches QLineEdit's own caret off; the field draws a caret of its colour instead.
+class NoCaretStyle : public QProxyStyle {
+  public:
+    int pixelMetric(PixelMetric metric, const QStyleOption *option,
+                    const QWidget *widget) const override {
+        if (metric == PM_TextCursorWidth) {
+            return 0;
+        }
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+};
+
+}  // namespace
+
+SettingsField::SettingsField(const QColor &caret, QWidget *parent)
+    : QLineEdit(parent), _caret(caret) {
+    auto *style = new NoCaretStyle;
+    style->setParent(this);
+    setStyle(style);
+    setStyleSheet(field_style_sheet());
+    setFont(interface_font(10));
+}
+
+void SettingsField::paintEvent(QPaintEvent *event) {
+    QLineEdit::paintEvent(event);
+    if (!hasFocus() || hasSelectedText()) {
+        return;
+    }
+    // cursorRect() spans five pixels either side of the caret position.
+    const QRect around = cursorRect();
+    QPainter painter(this);
+    painter.fillRect(QRect(around.left() + 5, around.top(), 1, around.height()), _caret);
+}

@@ -1,0 +1,111 @@
+#include "window/title_bar.h"
+
+#include <QBoxLayout>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QWindow>
+
+#include "style/style.h"
+#include "window/constants.h"
+#include "window/texts.h"
+#include "window/title_button.h"
+
+namespace {
+
+// Where the platform cannot place windows (native Wayland) the compositor has to move it.
+bool can_place_windows() {
+    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+}  // namespace
+
+TitleBar::TitleBar(QWidget *parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("title_bar"));
+    setFixedHeight(TITLE_BAR_HEIGHT);
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+
+    auto *title = new QLabel(texts::APP_NAME, this);
+    title->setObjectName(QStringLiteral("title_label"));
+    title->setFont(interface_font(10, true));
+    QPalette colours = title->palette();
+    colours.setColor(QPalette::WindowText, qcolor(COLORS.text));
+    title->setPalette(colours);
+    // The title is part of the grip: a press on it is the bar's own.
+    title->setAttribute(Qt::WA_TransparentForMouseEvents);
+    row->addSpacing(TITLE_INDENT);
+    row->addWidget(title, 0, Qt::AlignVCenter);
+    row->addStretch(1);
+
+    _page_button = _button(texts::OPEN_SETTINGS, "page_button", &TitleBar::page_clicked,
+                           COLORS.gold, PAGE_BUTTON_CHARS);
+    _pin_button = _button(texts::ON_TOP, "pin_button", &TitleBar::pin_clicked, COLORS.muted,
+                          PIN_BUTTON_CHARS);
+    auto *close_button = _button(texts::CLOSE, "close_button", &TitleBar::close_clicked,
+                                 COLORS.danger, CLOSE_BUTTON_CHARS);
+    for (TitleButton *button : {_page_button, _pin_button}) {
+        row->addWidget(button, 0, Qt::AlignVCenter);
+        row->addSpacing(TITLE_BUTTON_GAP);
+    }
+    row->addWidget(close_button, 0, Qt::AlignVCenter);
+}
+
+void TitleBar::show_page(bool settings_open) {
+    _page_button->setText(settings_open ? texts::BACK : texts::OPEN_SETTINGS);
+}
+
+void TitleBar::show_on_top(bool on_top) {
+    _pin_button->setText(on_top ? texts::ON_TOP : texts::NOT_ON_TOP);
+}
+
+TitleButton *TitleBar::_button(const QString &text, const char *name, void (TitleBar::*clicked)(),
+                               std::string_view foreground, int width_in_chars) {
+    auto *button = new TitleButton(text, qcolor(foreground), width_in_chars, this);
+    button->setObjectName(QString::fromLatin1(name));
+    // A right click on a button would otherwise reach the bar behind it and open its menu.
+    button->setContextMenuPolicy(Qt::PreventContextMenu);
+    connect(button, &TitleButton::clicked, this, clicked);
+    return button;
+}
+
+void TitleBar::mousePressEvent(QMouseEvent *event) {
+    if (event->button() == Qt::LeftButton) {
+        _start_drag(event);
+    }
+}
+
+// Qt sends the second press of a double click as a double click; it starts a drag too.
+void TitleBar::mouseDoubleClickEvent(QMouseEvent *event) {
+    mousePressEvent(event);
+}
+
+// The window follows the pointer by exactly the distance it moved since the press; the
+// pointer stays grabbed while the button is held, so a fast drag cannot lose the window.
+void TitleBar::mouseMoveEvent(QMouseEvent *event) {
+    if (_drag_origin && event->buttons().testFlag(Qt::LeftButton)) {
+        emit dragged_to(_drag_origin->window +
+                        (event->globalPosition().toPoint() - _drag_origin->pointer));
+    }
+}
+
+void TitleBar::mouseReleaseEvent(QMouseEvent *event) {
+    if (event->button() == Qt::LeftButton) {
+        _drag_origin.reset();
+        emit drag_finished();
+    }
+}
+
+void TitleBar::contextMenuEvent(QContextMenuEvent *event) {
+    emit menu_requested(event->globalPos());
+}
+
+void TitleBar::_start_drag(QMouseEvent *event) {
+    if (!can_place_windows()) {
+        window()->windowHandle()->startSystemMove();
+        return;
+    }
+    _drag_origin = DragOrigin{event->globalPosition().toPoint(), window()->pos()};
+}

@@ -1,0 +1,70 @@
+#include "window/window_placement.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
+#include "window/constants.h"
+#include "window/title_button.h"
+
+namespace {
+
+std::optional<int> coordinate(const SettingValue &value) {
+    const auto whole = whole_number(value);
+    if (!whole || *whole < std::numeric_limits<int>::min() ||
+        *whole > std::numeric_limits<int>::max()) {
+        return std::nullopt;
+    }
+    return static_cast<int>(*whole);
+}
+
+// The length that [first, first + length) and [other_first, other_first + other_length) share.
+// In 64 bits: a saved coordinate near the end of the int range plus the grip's offset would
+// overflow an int.
+std::int64_t overlap(std::int64_t first, std::int64_t length, std::int64_t other_first,
+                     std::int64_t other_length) {
+    return std::min(first + length, other_first + other_length) - std::max(first, other_first);
+}
+
+bool can_grab(const QPoint &window, const QRect &grip, const QRect &screen) {
+    const std::int64_t left = std::int64_t{window.x()} + grip.x();
+    const std::int64_t top = std::int64_t{window.y()} + grip.y();
+    return overlap(left, grip.width(), screen.x(), screen.width()) >= MIN_GRAB_WIDTH &&
+           overlap(top, grip.height(), screen.y(), screen.height()) >= MIN_GRAB_HEIGHT;
+}
+
+}  // namespace
+
+QRect title_bar_grip() {
+    const int buttons = TitleButton::size_for(PAGE_BUTTON_CHARS).width() +
+                        TitleButton::size_for(PIN_BUTTON_CHARS).width() +
+                        TitleButton::size_for(CLOSE_BUTTON_CHARS).width() + 2 * TITLE_BUTTON_GAP;
+    return {TITLE_BAR_LEFT, TITLE_BAR_TOP, TITLE_BAR_WIDTH - buttons, TITLE_BAR_HEIGHT};
+}
+
+QPoint start_position(const SettingValue &saved_x, const SettingValue &saved_y,
+                      const QList<QRect> &screens, const QRect &primary_screen) {
+    const auto x = coordinate(saved_x);
+    const auto y = coordinate(saved_y);
+    if (x && y) {
+        const QPoint saved(*x, *y);
+        const QRect grip = title_bar_grip();
+        if (std::any_of(screens.begin(), screens.end(),
+                        [&](const QRect &screen) { return can_grab(saved, grip, screen); })) {
+            return saved;
+        }
+    }
+    return {primary_screen.x() + primary_screen.width() - WINDOW_WIDTH - 30,
+            primary_screen.y() + 60};
+}
+
+QPoint start_position(const SettingValue &saved_x, const SettingValue &saved_y) {
+    QList<QRect> screens;
+    for (const QScreen *screen : QGuiApplication::screens()) {
+        screens << screen->geometry();
+    }
+    const QScreen *primary = QGuiApplication::primaryScreen();
+    return start_position(saved_x, saved_y, screens, primary ? primary->geometry() : QRect());
+}

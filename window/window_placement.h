@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QList>
+#include <QPoint>
+#include <QRect>
+
+#include "settings/setting_value.h"
+
+// The smallest piece of the title bar's grip, in pixels, that still lets the window be dragged
+// back: wide enough to find and hold, and 24 px high, the smallest pointer target accessibility
+// guidance accepts. Asking for the bar's full 46 px would give up a widget pushed a few pixels
+// past the top or bottom edge, which is still easy to grab.
+inline constexpr int MIN_GRAB_WIDTH = 40;
+inline constexpr int MIN_GRAB_HEIGHT = 24;
+
+// The part of the title bar that drags the window, in window coordinates: the whole bar left of
+// its buttons, which take a press for themselves.
+QRect title_bar_grip();
+
+// Where the window opens: the saved position when both coordinates are whole numbers and one of
+// the screens holds a piece of the grip at least MIN_GRAB_WIDTH × MIN_GRAB_HEIGHT there;
+// otherwise 30 px from the right edge and 60 px below the top of the primary screen. A
+// frameless window that cannot be grabbed could not be dragged back, so a position left behind
+// by a removed monitor is not used. Each screen is asked alone: where two screens meet, the
+// part of the grip on each must be large enough by itself.
+QPoint start_position(const SettingValue &saved_x, const SettingValue &saved_y,
+                      const QList<QRect> &screens, const QRect &primary_screen);
+
+// The same, with the screens that are connected now.
+QPoint start_position(const SettingValue &saved_x, const SettingValue &saved_y);
