@@ -22,7 +22,7 @@ bool can_place_windows() {
 }  // namespace
 
 TitleBar::TitleBar(QWidget *parent) : QWidget(parent) {
-    setObjectName(QStringLiteral("title_bar"));
+    setObjectName(QStringLiteral("titlebar"));
     setFixedHeight(TITLE_BAR_HEIGHT);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);

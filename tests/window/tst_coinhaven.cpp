@@ -112,7 +112,7 @@ class TestCoinhaven : public QObject {
 
     void main_page_geometry() {
         QCOMPARE(in_window(part(widget, "outer")), QRect(0, 0, 390, 252));
-        QCOMPARE(in_window(part(widget, "title_bar")), QRect(11, 6, 368, 46));
+        QCOMPARE(in_window(part(widget, "titlebar")), QRect(11, 6, 368, 46));
         QCOMPARE(in_window(part(widget, "page_container")), QRect(18, 52, 354, 184));
         const QRect amount = in_window(part<AmountCanvas>(widget, "amount_canvas"));
         QCOMPARE(amount.x(), 18);

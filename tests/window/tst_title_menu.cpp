@@ -71,7 +71,7 @@ class TestTitleMenu : public QObject {
                           target->mapTo(widget, local));
     }
     void open_menu() {
-        right_click(part(widget, "title_bar"), {150, 23});
+        right_click(part(widget, "titlebar"), {150, 23});
         QVERIFY(menu()->isVisible());
     }
     void click_entry() {
@@ -107,7 +107,7 @@ class TestTitleMenu : public QObject {
         QFETCH(QString, grip);
         QWidget *target = grip == "label"
                               ? static_cast<QWidget *>(part<QLabel>(widget, "title_label"))
-                              : part(widget, "title_bar");
+                              : part(widget, "titlebar");
         const QPoint at = grip == "label" ? target->rect().center() : QPoint(150, 23);
         right_click(target, at);
         QVERIFY(menu()->isVisible());
@@ -246,7 +246,7 @@ class TestTitleMenu : public QObject {
         QTRY_VERIFY(!menu()->isVisible());
 
         const QPoint start = widget->pos();
-        const QPoint grip = part(widget, "title_bar")->mapTo(widget, QPoint(150, 23));
+        const QPoint grip = part(widget, "titlebar")->mapTo(widget, QPoint(150, 23));
         QTest::mousePress(widget->windowHandle(), Qt::LeftButton, {}, grip);
         QVERIFY(!menu()->isVisible());
         QTest::mouseMove(widget->windowHandle(), grip + QPoint(50, -20));

@@ -182,7 +182,7 @@ class TestWindowBehaviour : public QObject {
         const auto in_window = [this](const QWidget *element) {
             return QRect(element->mapTo(widget, QPoint(0, 0)), element->size());
         };
-        const QRect bar = in_window(part(widget, "title_bar"));
+        const QRect bar = in_window(part(widget, "titlebar"));
         const QRect page = in_window(part<QAbstractButton>(widget, "page_button"));
         QCOMPARE(title_bar_grip(), QRect(bar.topLeft(), QPoint(page.left() - 1, bar.bottom())));
     }
@@ -240,7 +240,7 @@ class TestWindowBehaviour : public QObject {
         start_widget();
         QWidget *target = grip == "label"
                               ? static_cast<QWidget *>(part<QLabel>(widget, "title_label"))
-                              : part(widget, "title_bar");
+                              : part(widget, "titlebar");
         const QPoint from =
             grip == "label" ? global_middle(target) : target->mapToGlobal(QPoint(150, 23));
         QElapsedTimer since_release;
@@ -254,13 +254,13 @@ class TestWindowBehaviour : public QObject {
 
     void a_drag_may_leave_the_screens() {
         start_widget();
-        drag(part(widget, "title_bar"), QPoint(1600, 80), {QPoint(-200, 80)});
+        drag(part(widget, "titlebar"), QPoint(1600, 80), {QPoint(-200, 80)});
         QCOMPARE(widget->pos(), QPoint(-300, 60));
     }
 
     void a_click_on_the_title_bar_saves_without_moving() {
         start_widget();
-        drag(part(widget, "title_bar"), QPoint(1600, 80), {});
+        drag(part(widget, "titlebar"), QPoint(1600, 80), {});
         QCOMPARE(widget->pos(), QPoint(1500, 60));
         QTRY_VERIFY(saved().contains("\"x\": 1500,"));
     }
@@ -270,7 +270,7 @@ class TestWindowBehaviour : public QObject {
         const QPoint from = global_middle(part<QAbstractButton>(widget, "page_button"));
         drag(part<QAbstractButton>(widget, "page_button"), from, {from + QPoint(50, 20)});
         QCOMPARE(widget->pos(), QPoint(1500, 60));
-        send_mouse(part(widget, "title_bar"), QEvent::MouseMove,
+        send_mouse(part(widget, "titlebar"), QEvent::MouseMove,
                    QPoint(0, 0));  // no press recorded
         QCOMPARE(widget->pos(), QPoint(1500, 60));
     }
