@@ -59,8 +59,11 @@ void Coinhaven::_bind_events() {
     connect(_amount_canvas, &AmountCanvas::resized, this, &Coinhaven::_layout_amount_canvas);
     _amount_canvas->installEventFilter(this);
     connect(_progress_canvas, &ProgressCanvas::resized, this, &Coinhaven::_draw_progress);
-    // A window shortcut acts whichever element has the focus, the fields included.
+    // A window shortcut acts whichever element has the focus, the fields included. Only a fresh
+    // press counts: a held key repeats, and its repeats would go on from the page it returned to
+    // (or the menu it closed) and close the widget.
     auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setAutoRepeat(false);
     connect(escape, &QShortcut::activated, this, &Coinhaven::_handle_escape);
 }
 

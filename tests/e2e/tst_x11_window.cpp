@@ -165,6 +165,41 @@ class TestX11Window : public QObject {
         QVERIFY2(widget->process().waitForFinished(WAIT_MS), qPrintable(said()));
     }
 
+    // X repeats a held key about every 40 ms after 660 ms; the repeats are no new presses.
+    void a_held_escape_acts_once_data() {
+        QTest::addColumn<QString>("from");
+        QTest::newRow("settings page: back to the main page") << "settings";
+        QTest::newRow("title menu: closed") << "menu";
+    }
+    void a_held_escape_acts_once() {
+        QFETCH(QString, from);
+        QVERIFY2(wait_until([&] { return geometry() == QRect(1500, 60, 390, 252); }),
+                 qPrintable(said()));
+        if (from == "settings") {
+            move_pointer(on_screen(AMOUNT));
+            xdotool({"click", "--repeat", "2", "--delay", "80", "1"});
+            QVERIFY2(wait_until([&] { return geometry() == QRect(1500, 60, 390, 424); }),
+                     qPrintable(said()));
+        } else {
+            move_pointer(on_screen(TITLE_BAR));
+            xdotool({"click", "3"});
+            QVERIFY2(wait_until([&] { return visible_windows().size() == 2; }), qPrintable(said()));
+        }
+        xdotool({"keydown", "Escape"});
+        QTest::qWait(2000);
+        xdotool({"keyup", "Escape"});
+        QVERIFY2(wait_until([&] {
+                     return visible_windows() == QStringList{window} &&
+                            geometry() == QRect(1500, 60, 390, 252);
+                 }),
+                 qPrintable(said()));
+        QTest::qWait(300);
+        QVERIFY2(widget->running(), qPrintable(said()));
+        // A fresh press still closes from the main page.
+        xdotool({"key", "Escape"});
+        QVERIFY2(widget->process().waitForFinished(WAIT_MS), qPrintable(said()));
+    }
+
     void escape_on_the_main_page_saves_and_ends_the_program() {
         QVERIFY2(wait_until([&] { return geometry() == QRect(1500, 60, 390, 252); }),
                  qPrintable(said()));

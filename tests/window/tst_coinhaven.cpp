@@ -1,5 +1,6 @@
 #include <QAbstractButton>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QTemporaryDir>
@@ -241,6 +242,35 @@ class TestCoinhaven : public QObject {
         QCOMPARE(first_key_that_acts(widget), QString());
         QCOMPARE(QApplication::focusWidget(), nullptr);
         // Escape still goes back to the main page and closes from there.
+        QTest::keyClick(widget->windowHandle(), Qt::Key_Escape);
+        QTRY_VERIFY(widget.isNull());
+    }
+
+    // A held Escape: one press, then the repeats the window system sends while it stays down.
+    void a_held_escape_acts_once_from_the_settings_page() {
+        widget->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(widget));
+        part<QAbstractButton>(widget, "page_button")->click();
+        auto *field = part(widget, "fields")->findChildren<SettingsField *>().at(1);
+        field->setFocus();
+        QTRY_VERIFY(field->hasFocus());
+        // Sent to the element with the focus, a key press first goes to the window's shortcuts.
+        const auto press = [&](bool repeat) {
+            QKeyEvent event(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, {}, repeat);
+            QWidget *focused = QApplication::focusWidget();
+            QApplication::sendEvent(focused ? focused : widget.data(), &event);
+        };
+        press(false);
+        QCOMPARE(widget->height(), 252);
+        for (int repeat = 0; repeat < 30 && widget->isVisible(); ++repeat) {
+            press(true);
+        }
+        QTest::qWait(100);
+        QVERIFY(!widget.isNull());
+        QVERIFY(widget->isVisible());
+        QCOMPARE(widget->height(), 252);
+        // Let go, and press again: a fresh press closes from the main page.
+        QTest::keyRelease(widget->windowHandle(), Qt::Key_Escape);
         QTest::keyClick(widget->windowHandle(), Qt::Key_Escape);
         QTRY_VERIFY(widget.isNull());
     }
