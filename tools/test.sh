@@ -2,11 +2,13 @@
 # Installs what is missing, builds in Release and runs every test; non-zero on any failure.
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 
-# The window-manager tests run the widget on a real X server with openbox, drive it with xdotool
-# and look at it with xprop, covering it with xmessage (both x11-utils); the start-at-login entry
+# The window-manager tests run the widget on a real X server with openbox, drive it with xdotool,
+# look at it with xprop, cover it with xmessage (both x11-utils) and take its picture with
+# ImageMagick's import; the start-at-login entry
 # is checked with desktop-file-validate and started by gio; the save-fault test makes POSIX calls
 # fail with libfiu.
-TEST_PACKAGES=(xvfb xauth openbox xdotool x11-utils desktop-file-utils libglib2.0-bin libfiu-dev)
+TEST_PACKAGES=(xvfb xauth openbox xdotool x11-utils imagemagick desktop-file-utils libglib2.0-bin
+               libfiu-dev tzdata)
 
 install_missing "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 build -DDAYGILD_BUILD_TESTS=ON

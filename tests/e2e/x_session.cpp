@@ -122,6 +122,18 @@ QRect XSession::window_geometry(const QString &window) const {
                  size.captured(1).toInt(), size.captured(2).toInt());
 }
 
+QImage XSession::window_shot(const QString &window) const {
+    QProcess process;
+    process.setProcessEnvironment(_environment);
+    process.start("import", {"-window", window, "png:-"});
+    if (!process.waitForFinished(WAIT_MS)) {
+        process.kill();
+        process.waitForFinished();
+        return {};
+    }
+    return QImage::fromData(process.readAllStandardOutput(), "PNG");
+}
+
 QString XSession::said() {
     QString text;
     for (const auto *child : {&_server, &_window_manager}) {

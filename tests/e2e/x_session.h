@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRect>
@@ -75,6 +76,9 @@ class XSession {
     // Where a window stands on the screen and how large it is, as xdotool reports it; empty
     // when it has no such window.
     QRect window_geometry(const QString &window) const;
+
+    // What the window shows now, taken by ImageMagick's import; null when that failed.
+    QImage window_shot(const QString &window) const;
 
     // What the X server and the window manager printed.
     QString said();
