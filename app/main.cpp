@@ -21,14 +21,14 @@ void bring_to_front(QWidget *widget) {
 
 int main(int argc, char *argv[]) {
     // Without a display Qt would abort; say what is wrong and how to see the widget anyway.
-    if (display_server::missing()) {
-        std::fputs(
-            "daygild: no display (neither DISPLAY nor WAYLAND_DISPLAY is set); to see the widget "
-            "without one, render it to PNG with build/tools/snapshot\n",
-            stderr);
+    const QString no_display = display_server::choose();
+    if (!no_display.isEmpty()) {
+        std::fprintf(stderr,
+                     "daygild: %s; to see the widget without one, render it to PNG with "
+                     "build/tools/snapshot\n",
+                     qPrintable(no_display));
         return 2;
     }
-    display_server::prefer_xwayland();
     QApplication app(argc, argv);
     // The window's app id on Wayland, which ties it to its launcher and icon; on X11 the launcher
     // names the window class instead.

@@ -3,11 +3,8 @@
 // Windows always has its one display server.
 namespace display_server {
 
-bool missing() {
-    return false;
-}
-
-void prefer_xwayland() {
+QString choose() {
+    return {};
 }
 
 }  // namespace display_server

@@ -46,6 +46,11 @@ QByteArray Child::standard_output() {
     return _standard_output;
 }
 
+QByteArray Child::standard_error() {
+    _collect();
+    return _standard_error;
+}
+
 QString Child::said() {
     _collect();
     const QString state = running() ? QStringLiteral("running")

@@ -46,6 +46,8 @@ class Child {
     bool running() const { return _process.state() != QProcess::NotRunning; }
     // What it wrote to its standard output so far.
     QByteArray standard_output();
+    // What it wrote to its standard error so far.
+    QByteArray standard_error();
     // Both of its outputs so far, under its name.
     QString said();
 
