@@ -8,7 +8,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 # is checked with desktop-file-validate and started by gio; the save-fault test makes POSIX calls
 # fail with libfiu.
 TEST_PACKAGES=(xvfb xauth openbox xdotool x11-utils imagemagick desktop-file-utils libglib2.0-bin
-               libfiu-dev tzdata)
+               libfiu-dev tzdata qt6-base-private-dev)
 
 install_missing "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 build -DDAYGILD_BUILD_TESTS=ON

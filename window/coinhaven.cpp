@@ -99,8 +99,8 @@ void Coinhaven::_save_config() {
                                        .workdays = workdays_var.value().toStdString(),
                                        .start_time = start_var.value().toStdString(),
                                        .end_time = end_var.value().toStdString(),
-                                       .x = x(),
-                                       .y = y(),
+                                       .x = _main_page_place().x(),
+                                       .y = _main_page_place().y(),
                                        .topmost = _is_on_top(),
                                    });
 }

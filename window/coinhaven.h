@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "display/canvas_items.h"
 #include "engine/clock.h"
@@ -69,6 +70,10 @@ class Coinhaven : public QWidget {
     void _draw_progress();
     void _toggle_page();
     void _toggle_topmost();
+    void _drag_to(QPoint top_left);
+    void _keep_within_reach();
+    QPoint _main_page_place() const;
+    QRect _free_area() const;
 
     SettingsLocations _locations;
     NowSource _now;
@@ -78,6 +83,14 @@ class Coinhaven : public QWidget {
     std::int64_t _animation_tick = 0;
     QString _earned_text = texts::NO_AMOUNT_YET;
     bool settings_open = false;
+    // Where the settings page stood the window when it had to move it up to fit above the bottom
+    // of its screen, and where it stood before: the main page's place, which is saved and which
+    // the main page returns to unless the window was moved meanwhile.
+    struct Lift {
+        QPoint from;
+        QPoint to;
+    };
+    std::optional<Lift> _lift;
     QTimer _refresh_timer;
     QTimer _animation_timer;
 

@@ -4,12 +4,14 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QShortcut>
 #include <QWindow>
 
 #include "display/amount_canvas.h"
 #include "display/progress_canvas.h"
 #include "platform/rounded_corners.h"
+#include "platform/screen_watcher.h"
 #include "style/style.h"
 #include "window/coinhaven.h"
 #include "window/constants.h"
@@ -47,7 +49,7 @@ void Coinhaven::_configure_window() {
 }
 
 void Coinhaven::_bind_events() {
-    connect(_title_bar, &TitleBar::dragged_to, this, [this](QPoint top_left) { move(top_left); });
+    connect(_title_bar, &TitleBar::dragged_to, this, &Coinhaven::_drag_to);
     connect(_title_bar, &TitleBar::drag_finished, this, &Coinhaven::_schedule_save);
     connect(_title_bar, &TitleBar::page_clicked, this, &Coinhaven::_toggle_page);
     connect(_title_bar, &TitleBar::pin_clicked, this, &Coinhaven::_toggle_topmost);
@@ -65,6 +67,36 @@ void Coinhaven::_bind_events() {
     auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     escape->setAutoRepeat(false);
     connect(escape, &QShortcut::activated, this, &Coinhaven::_handle_escape);
+    connect(new ScreenWatcher(this), &ScreenWatcher::changed, this, &Coinhaven::_keep_within_reach);
+}
+
+// The user's own move makes the new place the main page's too.
+void Coinhaven::_drag_to(QPoint top_left) {
+    _lift.reset();
+    move(top_left);
+}
+
+// The start rule again, after any change of the screens: a window whose grip no screen holds any
+// more moves to the default place, saved there as a drag would be.
+void Coinhaven::_keep_within_reach() {
+    const QPoint reachable = reachable_position(pos());
+    if (reachable != pos()) {
+        _drag_to(reachable);
+        _schedule_save();
+    }
+}
+
+QPoint Coinhaven::_main_page_place() const {
+    return _lift ? _lift->from : pos();
+}
+
+// The part of the window's screen that panels leave free: the screen that holds its title bar.
+QRect Coinhaven::_free_area() const {
+    const QScreen *holder = QGuiApplication::screenAt(pos() + title_bar_grip().center());
+    if (!holder) {
+        holder = screen();
+    }
+    return holder ? holder->availableGeometry() : QRect();
 }
 
 // A double click on the amount opens the settings, as the page button does.
@@ -97,9 +129,20 @@ void Coinhaven::_toggle_page() {
         focused->clearFocus();
     }
     _title_bar->show_page(settings_open);
-    // The window grows and shrinks downwards: its top-left corner stays where it was.
+    // The window grows and shrinks downwards: its top-left corner stays where it was, unless the
+    // settings page would reach below its screen's free area; then the window goes up just
+    // enough, and back down with the main page unless it was moved in between.
     setFixedSize(WINDOW_WIDTH, settings_open ? SETTINGS_HEIGHT : MAIN_HEIGHT);
-    move(top_left);
+    if (settings_open) {
+        const QPoint fitted(top_left.x(), top_within(top_left.y(), SETTINGS_HEIGHT, _free_area()));
+        if (fitted != top_left) {
+            _lift = Lift{top_left, fitted};
+        }
+        move(fitted);
+    } else {
+        move(_lift && _lift->to == top_left ? _lift->from : top_left);
+        _lift.reset();
+    }
     QTimer::singleShot(CORNERS_AFTER_PAGE_SWITCH_MS, this, &Coinhaven::_apply_rounded_window);
 }
 

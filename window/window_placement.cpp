@@ -35,6 +35,28 @@ bool can_grab(const QPoint &window, const QRect &grip, const QRect &screen) {
            overlap(top, grip.height(), screen.y(), screen.height()) >= MIN_GRAB_HEIGHT;
 }
 
+// 30 px from the right edge and 60 px below the top of the primary screen.
+QPoint default_position(const QRect &primary_screen) {
+    return {primary_screen.x() + primary_screen.width() - WINDOW_WIDTH - 30,
+            primary_screen.y() + 60};
+}
+
+struct Screens {
+    QList<QRect> all;
+    QRect primary;
+};
+
+Screens connected_screens() {
+    Screens now;
+    for (const QScreen *screen : QGuiApplication::screens()) {
+        now.all << screen->geometry();
+    }
+    if (const QScreen *primary = QGuiApplication::primaryScreen()) {
+        now.primary = primary->geometry();
+    }
+    return now;
+}
+
 }  // namespace
 
 QRect title_bar_grip() {
@@ -49,22 +71,34 @@ QPoint start_position(const SettingValue &saved_x, const SettingValue &saved_y,
     const auto x = coordinate(saved_x);
     const auto y = coordinate(saved_y);
     if (x && y) {
-        const QPoint saved(*x, *y);
-        const QRect grip = title_bar_grip();
-        if (std::any_of(screens.begin(), screens.end(),
-                        [&](const QRect &screen) { return can_grab(saved, grip, screen); })) {
-            return saved;
-        }
+        return reachable_position({*x, *y}, screens, primary_screen);
     }
-    return {primary_screen.x() + primary_screen.width() - WINDOW_WIDTH - 30,
-            primary_screen.y() + 60};
+    return default_position(primary_screen);
 }
 
 QPoint start_position(const SettingValue &saved_x, const SettingValue &saved_y) {
-    QList<QRect> screens;
-    for (const QScreen *screen : QGuiApplication::screens()) {
-        screens << screen->geometry();
+    const Screens now = connected_screens();
+    return start_position(saved_x, saved_y, now.all, now.primary);
+}
+
+QPoint reachable_position(QPoint window, const QList<QRect> &screens, const QRect &primary_screen) {
+    const QRect grip = title_bar_grip();
+    if (std::any_of(screens.begin(), screens.end(),
+                    [&](const QRect &screen) { return can_grab(window, grip, screen); })) {
+        return window;
     }
-    const QScreen *primary = QGuiApplication::primaryScreen();
-    return start_position(saved_x, saved_y, screens, primary ? primary->geometry() : QRect());
+    return default_position(primary_screen);
+}
+
+QPoint reachable_position(QPoint window) {
+    const Screens now = connected_screens();
+    return reachable_position(window, now.all, now.primary);
+}
+
+int top_within(int top, int height, const QRect &area) {
+    if (area.isEmpty()) {
+        return top;
+    }
+    const int overflow = top + height - (area.y() + area.height());
+    return overflow > 0 ? std::max(top - overflow, area.y()) : top;
 }

@@ -28,3 +28,13 @@ QPoint start_position(const SettingValue &saved_x, const SettingValue &saved_y,
 
 // The same, with the screens that are connected now.
 QPoint start_position(const SettingValue &saved_x, const SettingValue &saved_y);
+
+// The same rule for a window standing at `window` while it runs: kept where it is while a
+// screen holds enough of its grip, else the default place. Applied on every change of the
+// screens, so that an unplugged monitor cannot strand it.
+QPoint reachable_position(QPoint window, const QList<QRect> &screens, const QRect &primary_screen);
+QPoint reachable_position(QPoint window);
+
+// The top edge for a window `height` px high whose top edge is at `top`, kept inside `area` from
+// below: moved up just enough for its bottom to fit, never above the area's top.
+int top_within(int top, int height, const QRect &area);

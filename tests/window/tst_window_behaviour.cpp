@@ -270,8 +270,7 @@ class TestWindowBehaviour : public QObject {
         const QPoint from = global_middle(part<QAbstractButton>(widget, "page_button"));
         drag(part<QAbstractButton>(widget, "page_button"), from, {from + QPoint(50, 20)});
         QCOMPARE(widget->pos(), QPoint(1500, 60));
-        send_mouse(part(widget, "titlebar"), QEvent::MouseMove,
-                   QPoint(0, 0));  // no press recorded
+        send_mouse(part(widget, "titlebar"), QEvent::MouseMove, QPoint(0, 0));  // no press recorded
         QCOMPARE(widget->pos(), QPoint(1500, 60));
     }
 
@@ -286,6 +285,63 @@ class TestWindowBehaviour : public QObject {
         QCOMPARE(widget->geometry(), QRect(200, 100, 390, 252));
         QCOMPARE(part<QAbstractButton>(widget, "page_button")->text(), "设置");
         QVERIFY(part<AmountCanvas>(widget, "amount_canvas")->isVisible());
+    }
+
+    void the_settings_page_rises_above_the_bottom_of_its_screen_data() {
+        QTest::addColumn<QPoint>("place");
+        QTest::addColumn<QPoint>("settings_place");
+        QTest::newRow("it fits: nothing moves") << QPoint(200, 600) << QPoint(200, 600);
+        QTest::newRow("below the bottom: up just enough") << QPoint(200, 700) << QPoint(200, 656);
+        QTest::newRow("on the left-hand screen") << QPoint(-1000, 900) << QPoint(-1000, 656);
+    }
+    // The main page's place stays the saved one, and the main page returns to it.
+    void the_settings_page_rises_above_the_bottom_of_its_screen() {
+        QFETCH(QPoint, place);
+        QFETCH(QPoint, settings_place);
+        start_widget(
+            QStringLiteral("{\"x\": %1, \"y\": %2}").arg(place.x()).arg(place.y()).toUtf8());
+        QCOMPARE(widget->pos(), place);
+        part<QAbstractButton>(widget, "page_button")->click();
+        QCOMPARE(widget->geometry(), QRect(settings_place, QSize(390, 424)));
+        part<TextVariable>(widget, "salary_var")->set("8000");
+        const QByteArray place_text =
+            QStringLiteral("\"x\": %1,\n  \"y\": %2,").arg(place.x()).arg(place.y()).toUtf8();
+        QTRY_VERIFY2(saved().contains(native_text(place_text)), saved().constData());
+        part<QAbstractButton>(widget, "page_button")->click();
+        QCOMPARE(widget->geometry(), QRect(place, QSize(390, 252)));
+    }
+
+    void a_window_rises_to_fit_but_never_above_the_free_area_data() {
+        QTest::addColumn<int>("top");
+        QTest::addColumn<QRect>("area");
+        QTest::addColumn<int>("fitted");
+        // An 800-px screen with a 40-px panel at its bottom.
+        const QRect above_a_panel(0, 0, 1280, 760);
+        QTest::newRow("fits") << 300 << above_a_panel << 300;
+        QTest::newRow("bottom on the edge") << 336 << above_a_panel << 336;
+        QTest::newRow("one pixel below") << 337 << above_a_panel << 336;
+        QTest::newRow("parked low") << 540 << above_a_panel << 336;
+        QTest::newRow("area lower than the window: its top")
+            << 540 << QRect(0, 100, 1280, 300) << 100;
+        QTest::newRow("above the area already: left alone") << -50 << above_a_panel << -50;
+    }
+    void a_window_rises_to_fit_but_never_above_the_free_area() {
+        QFETCH(int, top);
+        QFETCH(QRect, area);
+        QFETCH(int, fitted);
+        QCOMPARE(top_within(top, 424, area), fitted);
+    }
+
+    void a_settings_page_moved_by_hand_keeps_its_new_place() {
+        start_widget("{\"x\": 200, \"y\": 700}");
+        part<QAbstractButton>(widget, "page_button")->click();
+        QCOMPARE(widget->pos(), QPoint(200, 656));
+        const QPoint grip = part(widget, "titlebar")->mapToGlobal(QPoint(150, 23));
+        drag(part(widget, "titlebar"), grip, {grip + QPoint(0, -100)});
+        QCOMPARE(widget->pos(), QPoint(200, 556));
+        part<QAbstractButton>(widget, "page_button")->click();
+        QCOMPARE(widget->geometry(), QRect(200, 556, 390, 252));
+        QTRY_VERIFY(saved().contains(native_text("\"x\": 200,\n  \"y\": 556,")));
     }
 
     void escape_in_a_field_goes_back_to_the_main_page() {
