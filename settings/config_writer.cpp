@@ -6,6 +6,7 @@
 
 #include "settings/in_place_write.h"
 #include "settings/native_file.h"
+#include "settings/unreadable_copy.h"
 
 namespace {
 
@@ -120,4 +121,15 @@ bool save_settings_file(const SettingsLocations &locations, const SavedSettings 
         return false;
     }
     return file.commit();
+}
+
+bool save_settings_file(const SettingsLocations &locations, const SavedSettings &settings,
+                        std::optional<std::string> &unusable, Moment now) {
+    if (unusable) {
+        if (!keep_unreadable_copy(locations, *unusable, now)) {
+            return false;
+        }
+        unusable.reset();
+    }
+    return save_settings_file(locations, settings);
 }

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "engine/clock.h"
 #include "settings/locations.h"
 #include "settings/native_file.h"
 
@@ -29,3 +31,10 @@ std::string settings_file_text(const SavedSettings &settings,
 // is. Where the folder refuses the temporary file but the settings file is writable, the file is
 // rewritten in place instead (see rewrite_in_place). False on failure.
 bool save_settings_file(const SettingsLocations &locations, const SavedSettings &settings);
+
+// save_settings_file for a CONFIG_FILE that held `unusable` bytes at start (see
+// load_config_and_unusable_file): before the first save replaces it, they are kept beside it
+// (see keep_unreadable_copy) and `unusable` is emptied. While they cannot be kept, the file is
+// left as it is and the save fails: losing the user's only copy is worse than losing an edit.
+bool save_settings_file(const SettingsLocations &locations, const SavedSettings &settings,
+                        std::optional<std::string> &unusable, Moment now);
