@@ -129,8 +129,11 @@ void TestUnreadableCopy::a_taken_name_is_never_overwritten() {
     QCOMPARE(read_file(copy_path(locations, "settings.unreadable-20261214-093000-5.json")),
              "{'a': 1}");
     QVERIFY(QFileInfo(copy_path(locations, "settings.unreadable-20261214-093000-2.json")).isDir());
-    QVERIFY(
-        QFileInfo(copy_path(locations, "settings.unreadable-20261214-093000-3.json")).isSymLink());
+    QCOMPARE(copies(locations), QStringList({"settings.unreadable-20261214-093000-2.json",
+                                             "settings.unreadable-20261214-093000-3.json",
+                                             "settings.unreadable-20261214-093000-4.json",
+                                             "settings.unreadable-20261214-093000-5.json",
+                                             "settings.unreadable-20261214-093000.json"}));
 }
 
 // A file broken every day cannot fill the folder; a clock set back still keeps the new copy.
