@@ -202,13 +202,24 @@ std::optional<SettingsRecord> parse_settings_text(std::string_view bytes) {
 }
 
 SettingsRecord load_config(const SettingsLocations &locations) {
+    return load_config_and_unusable_file(locations).record;
+}
+
+LoadedConfig load_config_and_unusable_file(const SettingsLocations &locations) {
+    LoadedConfig loaded{DEFAULTS, std::nullopt};
     for (const QString &candidate : {locations.CONFIG_FILE, locations.LEGACY_CONFIG_FILES[0],
                                      locations.LEGACY_CONFIG_FILES[1]}) {
-        if (const auto bytes = read_whole_file(candidate)) {
-            if (auto record = parse_settings_text(*bytes)) {
-                return std::move(*record);
-            }
+        auto bytes = read_whole_file(candidate);
+        if (!bytes) {
+            continue;
+        }
+        if (auto record = parse_settings_text(*bytes)) {
+            loaded.record = std::move(*record);
+            return loaded;
+        }
+        if (candidate == locations.CONFIG_FILE) {
+            loaded.unusable_file = std::move(bytes);
         }
     }
-    return DEFAULTS;
+    return loaded;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "settings/locations.h"
@@ -9,6 +10,15 @@
 // The settings record from the first of CONFIG_FILE and the two legacy files that holds a JSON
 // object, or the defaults. Every failure moves on silently; nothing is ever written.
 SettingsRecord load_config(const SettingsLocations &locations);
+
+// What a start found: the record as load_config gives it, and the bytes of CONFIG_FILE when
+// they were read but are no JSON object, which the first save would otherwise destroy. Nothing
+// when CONFIG_FILE is usable, missing or could not be read.
+struct LoadedConfig {
+    SettingsRecord record;
+    std::optional<std::string> unusable_file;
+};
+LoadedConfig load_config_and_unusable_file(const SettingsLocations &locations);
 
 // The record that a file's bytes give, or nothing when they are not a JSON object by the
 // reader's rules: UTF-8 without byte-order mark, NaN / Infinity / -Infinity allowed, no number

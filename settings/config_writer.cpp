@@ -6,6 +6,7 @@
 
 #include "settings/in_place_write.h"
 #include "settings/native_file.h"
+#include "settings/unreadable_copy.h"
 
 namespace {
 
@@ -48,6 +49,27 @@ void append_json_string(std::string &out, std::string_view text) {
     out += '"';
 }
 
+// About QSaveFile's own bound on a chain of links.
+constexpr int MOST_LINKS_FOLLOWED = 128;
+
+// The file that a save finally replaces: the end of the chain of links that the settings file
+// may start, as QSaveFile follows it. It renames its new file over that one, so a link stays a
+// link.
+QString final_file(const QString &path) {
+    QFileInfo file(path);
+    for (int links = 0; links < MOST_LINKS_FOLLOWED && file.isSymLink(); ++links) {
+        file.setFile(file.symLinkTarget());
+    }
+    return file.filePath();
+}
+
+// The settings folder, and the folder of the file a link in it names: a dotfile manager may link
+// the settings file into a repository that is not checked out yet.
+bool make_folders(const SettingsLocations &locations) {
+    return QDir().mkpath(locations.CONFIG_DIR) &&
+           QDir().mkpath(QFileInfo(final_file(locations.CONFIG_FILE)).path());
+}
+
 }  // namespace
 
 std::string settings_file_text(const SavedSettings &settings, std::string_view line_end) {
@@ -72,7 +94,7 @@ std::string settings_file_text(const SavedSettings &settings, std::string_view l
 }
 
 bool save_settings_file(const SettingsLocations &locations, const SavedSettings &settings) {
-    if (!QDir().mkpath(locations.CONFIG_DIR)) {
+    if (!make_folders(locations)) {
         return false;
     }
     const std::string text = settings_file_text(settings);
@@ -99,4 +121,15 @@ bool save_settings_file(const SettingsLocations &locations, const SavedSettings 
         return false;
     }
     return file.commit();
+}
+
+bool save_settings_file(const SettingsLocations &locations, const SavedSettings &settings,
+                        std::optional<std::string> &unusable, Moment now) {
+    if (unusable) {
+        if (!keep_unreadable_copy(locations, *unusable, now)) {
+            return false;
+        }
+        unusable.reset();
+    }
+    return save_settings_file(locations, settings);
 }

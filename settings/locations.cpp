@@ -2,6 +2,8 @@
 
 #include <QDir>
 
+#include "settings/home_folder.h"
+
 SettingsLocations SettingsLocations::under(const QString &root) {
     const QDir base(root);
     return {
@@ -15,5 +17,5 @@ SettingsLocations SettingsLocations::under(const QString &root) {
 
 SettingsLocations SettingsLocations::from_environment() {
     const QString appdata = qEnvironmentVariable("APPDATA");
-    return under(appdata.isEmpty() ? QDir::homePath() : appdata);
+    return under(appdata.isEmpty() ? home_folder() : appdata);
 }

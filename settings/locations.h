@@ -12,7 +12,8 @@ struct SettingsLocations {
 
     static SettingsLocations under(const QString &root);
 
-    // APPDATA when it is set and not empty, else the home folder. An empty APPDATA would put
-    // the settings relative to whatever folder the program happened to start in.
+    // APPDATA when it is set and not empty, else the home folder (see home_folder). An empty
+    // APPDATA would put the settings relative to whatever folder the program happened to start
+    // in.
     static SettingsLocations from_environment();
 };

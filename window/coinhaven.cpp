@@ -34,7 +34,6 @@ Coinhaven::Coinhaven(SettingsLocations locations, NowSource now, QWidget *parent
     : QWidget(parent),
       _locations(std::move(locations)),
       _now(std::move(now)),
-      config_data(load_config(_locations)),
       salary_var({}, this),
       workdays_var({}, this),
       start_var({}, this),
@@ -42,6 +41,9 @@ Coinhaven::Coinhaven(SettingsLocations locations, NowSource now, QWidget *parent
       daily_var({}, this),
       status_var({}, this),
       error_var({}, this) {
+    LoadedConfig loaded = load_config_and_unusable_file(_locations);
+    config_data = std::move(loaded.record);
+    _unusable_file = std::move(loaded.unusable_file);
     setAttribute(Qt::WA_DeleteOnClose);
     salary_var.setObjectName(QStringLiteral("salary_var"));
     workdays_var.setObjectName(QStringLiteral("workdays_var"));
@@ -93,16 +95,18 @@ void Coinhaven::_schedule_save() {
 
 void Coinhaven::_save_config() {
     _save_job.stop();
-    // A failed save is dropped; the next trigger writes the whole file again.
-    save_settings_file(_locations, {
-                                       .monthly_salary = salary_var.value().toStdString(),
-                                       .workdays = workdays_var.value().toStdString(),
-                                       .start_time = start_var.value().toStdString(),
-                                       .end_time = end_var.value().toStdString(),
-                                       .x = _main_page_place().x(),
-                                       .y = _main_page_place().y(),
-                                       .topmost = _is_on_top(),
-                                   });
+    const SavedSettings settings{
+        .monthly_salary = salary_var.value().toStdString(),
+        .workdays = workdays_var.value().toStdString(),
+        .start_time = start_var.value().toStdString(),
+        .end_time = end_var.value().toStdString(),
+        .x = _main_page_place().x(),
+        .y = _main_page_place().y(),
+        .topmost = _is_on_top(),
+    };
+    // A failed save is dropped; the next trigger writes the whole file again, and first tries
+    // again to keep a file that could not be used at start.
+    save_settings_file(_locations, settings, _unusable_file, _now());
 }
 
 void Coinhaven::_configure_styles() {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "display/canvas_items.h"
 #include "engine/clock.h"
@@ -78,6 +79,8 @@ class Coinhaven : public QWidget {
     SettingsLocations _locations;
     NowSource _now;
     SettingsRecord config_data;
+    // The bytes of a settings file that could not be used at start, until a save has kept them.
+    std::optional<std::string> _unusable_file;
     QTimer _save_job;
     double _progress = 0.0;
     std::int64_t _animation_tick = 0;

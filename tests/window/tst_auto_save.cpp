@@ -40,6 +40,8 @@ class SettingsFolder {
 const QString CURRENT = "Goldmere/settings.json";
 const QString LEGACY_1 = "Pursewell/settings.json";
 const QString LEGACY_2 = "Coinhaven/settings.json";
+// Where the widget keeps an unusable settings file, at the moment its tests start it.
+const QString KEPT_COPY = "Goldmere/settings.unreadable-20261214-120000.json";
 
 // Watches for writes of the settings file: each one is recorded with its time and taken away,
 // so that a second write shows up as a file of its own.
@@ -142,6 +144,48 @@ class TestAutoSave : public QObject {
         QVERIFY(!saved.contains("extra"));
         QCOMPARE(folder->read(LEGACY_1), legacy_1);
         QCOMPARE(folder->read(LEGACY_2), legacy_2);
+    }
+
+    // A slip in a hand-edited file makes it unusable, so the widget starts without it; the save
+    // at close keeps the user's bytes beside it before it writes the settings file anew.
+    void an_unusable_file_is_kept_before_it_is_replaced_data() {
+        QTest::addColumn<QByteArray>("current");
+        QTest::addColumn<bool>("legacy_there");
+        QTest::addColumn<QString>("salary");  // what the widget starts with and saves
+        QTest::newRow("trailing comma, defaults")
+            << QByteArray(
+                   "{\"monthly_salary\": \"23,456\", \"workdays\": \"22\", "
+                   "\"start_time\": \"08:30\", \"end_time\": \"17:30\",}")
+            << false << "10000";
+        QTest::newRow("comment, legacy file")
+            << native_text(
+                   "{\n  // raised in December\n  \"monthly_salary\": \"23,456\",\n"
+                   "  \"workdays\": \"22\",\n  \"start_time\": \"08:30\",\n"
+                   "  \"end_time\": \"17:30\",\n  \"x\": 1500,\n  \"y\": 60,\n"
+                   "  \"topmost\": true\n}")
+            << true << "111";
+        QTest::newRow("single quotes, defaults")
+            << QByteArray("{'monthly_salary': '23,456', 'workdays': '22'}") << false << "10000";
+    }
+    void an_unusable_file_is_kept_before_it_is_replaced() {
+        QFETCH(QByteArray, current);
+        QFETCH(bool, legacy_there);
+        QFETCH(QString, salary);
+        folder->put(CURRENT, current);
+        if (legacy_there) {
+            folder->put(LEGACY_1, "{\"monthly_salary\": \"111\"}");
+        }
+        start_widget();
+        QCOMPARE(part<TextVariable>(widget, "salary_var")->value(), salary);
+        QTest::qWait(700);
+        QVERIFY(!folder->has(KEPT_COPY));  // nothing is written at start
+
+        part<QAbstractButton>(widget, "close_button")->click();
+        QCOMPARE(folder->read(KEPT_COPY), current);
+        QVERIFY(folder->read(CURRENT).startsWith(
+            native_text("{\n  \"monthly_salary\": \"" + salary.toUtf8() + "\",\n")));
+        QCOMPARE(QDir(folder->locations().CONFIG_DIR).entryList(QDir::Files),
+                 QStringList({"settings.json", QFileInfo(KEPT_COPY).fileName()}));
     }
 
     void a_burst_of_edits_gives_one_write_400_ms_after_the_last() {
