@@ -38,7 +38,8 @@ cmake -S "$ROOT" -B "$WINDOWS_BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$QT_WINDOWS/lib/cmake/Qt6/qt.toolchain.cmake" \
     -DRapidJSON_DIR="$(rapidjson_package)" -DDAYGILD_TEST_FONT_DIR="$(test_font_dir)" \
     -DCMAKE_CROSSCOMPILING_EMULATOR="$ROOT/tools/windows/wine-run.sh;$WINDOWS_BUILD_DIR/wine-prefix" \
-    -DDAYGILD_BUILD_TESTS=ON -DDAYGILD_BUILD_BENCHMARKS=OFF >/dev/null
+    -DDAYGILD_BUILD_TESTS=ON -DDAYGILD_BUILD_BENCHMARKS=OFF \
+    -DDAYGILD_WERROR="$([ "${CI:-}" = true ] && echo ON || echo OFF)" >/dev/null
 cmake --build "$WINDOWS_BUILD_DIR"
 
 # The zip holds exactly what a user unpacks: the program and its icon folder.
