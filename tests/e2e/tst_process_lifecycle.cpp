@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
@@ -33,6 +34,8 @@ class TestProcessLifecycle : public QObject {
 
     XSession x11;
     std::unique_ptr<QTemporaryDir> appdata;
+    // The session's runtime folder, where the widgets keep their lock.
+    std::unique_ptr<QTemporaryDir> runtime;
     std::vector<std::unique_ptr<Child>> widgets;
 
     QString said() {
@@ -44,26 +47,34 @@ class TestProcessLifecycle : public QObject {
     }
     QString xdotool(const QStringList &arguments) { return x11.run("xdotool", arguments); }
 
-    Child &start_widget(const QString &root, std::function<void()> in_child = {}) {
+    Child &start_widget(const QString &root, std::function<void()> in_child = {},
+                        const QProcessEnvironment &changes = {}) {
         QProcessEnvironment environment = x11.environment();
         environment.insert("APPDATA", root);
+        environment.insert("XDG_RUNTIME_DIR", runtime->path());
+        for (const QString &name : changes.keys()) {
+            environment.insert(name, changes.value(name));
+        }
         widgets.push_back(
             std::make_unique<Child>(DAYGILD_EXE, QStringList{}, environment, std::move(in_child)));
         return *widgets.back();
     }
-    // The visible window of this widget, waited for as long as a start may take.
+    // The visible window of this widget, waited for as long as a start may take or until it
+    // ends without one.
     QString window_of(Child &widget) {
-        const QString pid = QString::number(widget.process().processId());
         QString window;
         wait_until(
             [&] {
-                window = xdotool({"search", "--all", "--onlyvisible", "--pid", pid, "--name",
-                                  "^Daygild$"})
-                             .section('\n', 0, 0);
-                return !window.isEmpty();
+                window = visible_window(widget);
+                return !window.isEmpty() || !widget.running();
             },
             START_WAIT_MS);
         return window;
+    }
+    QString visible_window(Child &widget) {
+        const QString pid = QString::number(widget.process().processId());
+        return xdotool({"search", "--all", "--onlyvisible", "--pid", pid, "--name", "^Daygild$"})
+            .section('\n', 0, 0);
     }
     bool visible(const QString &window) {
         return xdotool({"search", "--onlyvisible", "--name", "^Daygild$"})
@@ -90,6 +101,20 @@ class TestProcessLifecycle : public QObject {
         QFile file(settings_file());
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
+    void write_settings(const QString &file_name, const QByteArray &text) {
+        QVERIFY(QDir().mkpath(QFileInfo(file_name).path()));
+        QFile file(file_name);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+    // Unpinned by a click, and the file taken away once the pin has saved it: a file now comes
+    // from the close alone, and shows whether it holds the widget's state or the one it started
+    // with.
+    void unpin_and_take_the_file_away(const QString &window) {
+        click(window, PIN_BUTTON);
+        QVERIFY2(wait_until([&] { return saved() == settings_text(false); }), qPrintable(said()));
+        QVERIFY(QFile::remove(settings_file()));
+    }
 
     // A second start with the same settings folder hands over to the running widget at once,
     // and that one comes to the front: shown, on top of the others, with the keyboard.
@@ -98,7 +123,12 @@ class TestProcessLifecycle : public QObject {
         QElapsedTimer since_start;
         since_start.start();
         Child &second = start_widget(appdata->path());
-        QVERIFY2(second.process().waitForFinished(START_WAIT_MS), qPrintable(said()));
+        // Ended, not shown: a window of its own would mean that it found no widget to hand over
+        // to.
+        QVERIFY2(wait_until([&] { return !second.running() || !visible_window(second).isEmpty(); },
+                            START_WAIT_MS) &&
+                     !second.running(),
+                 qPrintable(said()));
         qInfo("the second start ended after %lld ms", since_start.elapsed());
         QCOMPARE(second.process().exitStatus(), QProcess::NormalExit);
         QCOMPARE(second.process().exitCode(), 0);
@@ -111,7 +141,10 @@ class TestProcessLifecycle : public QObject {
 
   private slots:
     void initTestCase() { QVERIFY2(x11.start(), qPrintable(x11.said())); }
-    void init() { appdata = std::make_unique<QTemporaryDir>(); }
+    void init() {
+        appdata = std::make_unique<QTemporaryDir>();
+        runtime = std::make_unique<QTemporaryDir>();
+    }
     void cleanup() { widgets.clear(); }
 
     void a_second_start_restores_a_minimized_widget() {
@@ -124,11 +157,7 @@ class TestProcessLifecycle : public QObject {
 
     void a_second_start_raises_a_widget_behind_another_window() {
         // Not kept on top, so that another window can cover it.
-        QDir().mkpath(QFileInfo(settings_file()).path());
-        QFile file(settings_file());
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(settings_text(false));
-        file.close();
+        write_settings(settings_file(), settings_text(false));
         const QString window = window_of(start_widget(appdata->path()));
         QVERIFY2(!window.isEmpty(), qPrintable(said()));
         Child cover("xmessage", {"-geometry", "600x400+1400+0", "a window over the widget"},
@@ -151,7 +180,7 @@ class TestProcessLifecycle : public QObject {
         QVERIFY2(!window_of(killed).isEmpty(), qPrintable(said()));
         killed.process().kill();
         QVERIFY(killed.process().waitForFinished(WAIT_MS));
-        QVERIFY(QFile::exists(appdata->filePath("Goldmere/running.lock")));
+        QCOMPARE(QDir(runtime->path()).entryList({"daygild-*.lock"}, QDir::Files).size(), 1);
 
         Child &next = start_widget(appdata->path());
         QVERIFY2(!window_of(next).isEmpty(), qPrintable(said()));
@@ -162,13 +191,47 @@ class TestProcessLifecycle : public QObject {
         QVERIFY(next.running());
     }
 
-    void a_widget_runs_where_its_settings_folder_cannot_be_made() {
-        // A file where the settings root should be: neither folder nor lock can be made in it.
-        const QString root = appdata->filePath("a file");
-        QFile file(root);
+    void the_settings_folder_is_untouched_until_the_first_save() {
+        // Only the file of an older version, which the widget reads but never writes.
+        write_settings(appdata->filePath("Coinhaven/settings.json"), settings_text(true));
+        const QString window = window_of(start_widget(appdata->path()));
+        QVERIFY2(!window.isEmpty(), qPrintable(said()));
+        QVERIFY(!QFileInfo::exists(QFileInfo(settings_file()).path()));
+        click(window, PIN_BUTTON);
+        QVERIFY2(wait_until([&] { return saved() == settings_text(false); }), qPrintable(said()));
+    }
+
+    void the_guard_outlives_the_settings_folder() {
+        const QString window = window_of(start_widget(appdata->path()));
+        QVERIFY2(!window.isEmpty(), qPrintable(said()));
+        click(window, PIN_BUTTON);
+        QVERIFY2(wait_until([&] { return saved() == settings_text(false); }), qPrintable(said()));
+        QVERIFY(QDir(QFileInfo(settings_file()).path()).removeRecursively());
+        // The next save makes the folder again, and the running widget still holds it.
+        click(window, PIN_BUTTON);
+        QVERIFY2(wait_until([&] { return saved() == settings_text(true); }), qPrintable(said()));
+        start_again_and_expect_front(window);
+    }
+
+    void a_widget_runs_where_a_folder_it_needs_cannot_be_made_data() {
+        QTest::addColumn<QStringList>("folders");
+        QTest::newRow("settings") << QStringList{"APPDATA"};
+        // Then there is no place for the lock: the widget runs unguarded.
+        QTest::newRow("runtime and temporary") << QStringList{"XDG_RUNTIME_DIR", "TMPDIR"};
+    }
+    void a_widget_runs_where_a_folder_it_needs_cannot_be_made() {
+        QFETCH(QStringList, folders);
+        // A file where each folder should be: nothing can be made in it.
+        const QString in_the_way = appdata->filePath("a file");
+        QFile file(in_the_way);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.close();
-        QVERIFY2(!window_of(start_widget(root)).isEmpty(), qPrintable(said()));
+        QProcessEnvironment changes;
+        for (const QString &name : folders) {
+            changes.insert(name, in_the_way);
+        }
+        QVERIFY2(!window_of(start_widget(appdata->path(), {}, changes)).isEmpty(),
+                 qPrintable(said()));
     }
 
     void an_end_signal_saves_the_current_settings_and_exits_cleanly_data() {
@@ -182,12 +245,7 @@ class TestProcessLifecycle : public QObject {
         Child &widget = start_widget(appdata->path());
         const QString window = window_of(widget);
         QVERIFY2(!window.isEmpty(), qPrintable(said()));
-        // Unpinned, and the file taken away once the pin has saved it: a file now comes from
-        // the close alone, and shows whether it holds the widget's state or the one it started
-        // with.
-        click(window, PIN_BUTTON);
-        QVERIFY2(wait_until([&] { return saved() == settings_text(false); }), qPrintable(said()));
-        QVERIFY(QFile::remove(settings_file()));
+        unpin_and_take_the_file_away(window);
 
         QCOMPARE(::kill(static_cast<pid_t>(widget.process().processId()), signal_number), 0);
         QVERIFY2(widget.process().waitForFinished(WAIT_MS), qPrintable(said()));
