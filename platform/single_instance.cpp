@@ -2,14 +2,18 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QThread>
 
 #include "platform/foreground_handover.h"
 #include "platform/runtime_folder.h"
 
 namespace {
+
+constexpr int ANSWER_POLL_MS = 20;
 
 // The runtime folder's file for the settings folder, named by a hash of its cleaned absolute
 // path: the same however the path was written, and short whatever its length.
@@ -59,10 +63,27 @@ SingleInstance::Start SingleInstance::claim() {
     }
     // Appears whole, by a rename, so the running widget never finds it still open.
     QSaveFile request(_request_file);
-    if (request.open(QIODevice::WriteOnly)) {
-        request.commit();
+    if (!request.open(QIODevice::WriteOnly) || !request.commit()) {
+        return Start::run;
     }
-    return Start::step_aside;
+    // A running widget that is hung or stopped holds the lock but never answers. This start
+    // cannot take the lock then and runs unguarded.
+    return _answered() ? Start::step_aside : Start::run;
+}
+
+// The running widget answers by taking the request. Whoever removes the request has it: a
+// request taken back unanswered raises nothing should the running widget go on later, and one
+// that cannot be taken back any more was answered just now.
+bool SingleInstance::_answered() {
+    QElapsedTimer waited;
+    waited.start();
+    while (QFileInfo::exists(_request_file)) {
+        if (waited.elapsed() >= ANSWER_WAIT_MS) {
+            return !QFile::remove(_request_file);
+        }
+        QThread::msleep(ANSWER_POLL_MS);
+    }
+    return true;
 }
 
 // Every change in the runtime folder comes here, the other programs' files included. Removing

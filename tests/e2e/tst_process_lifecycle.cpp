@@ -1,7 +1,7 @@
 // The real program as a process among others: one widget per settings folder, a second start
-// that brings the first one back, a lock that a killed widget leaves behind, and the signals
-// that end a session. On an X server of its own with openbox, so that raising and activating
-// are the window manager's and can be seen.
+// that brings the first one back, a lock that a killed widget leaves behind, a first one that
+// cannot answer, and the signals that end a session. On an X server of its own with openbox, so
+// that raising and activating are the window manager's and can be seen.
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -11,6 +11,7 @@
 #include <csignal>
 #include <memory>
 
+#include "platform/single_instance.h"
 #include "x_session.h"
 
 namespace {
@@ -145,7 +146,15 @@ class TestProcessLifecycle : public QObject {
         appdata = std::make_unique<QTemporaryDir>();
         runtime = std::make_unique<QTemporaryDir>();
     }
-    void cleanup() { widgets.clear(); }
+    void cleanup() {
+        // A stopped widget could neither end when asked nor save.
+        for (const auto &widget : widgets) {
+            if (widget->running()) {
+                ::kill(static_cast<pid_t>(widget->process().processId()), SIGCONT);
+            }
+        }
+        widgets.clear();
+    }
 
     void a_second_start_restores_a_minimized_widget() {
         const QString window = window_of(start_widget(appdata->path()));
@@ -232,6 +241,19 @@ class TestProcessLifecycle : public QObject {
         }
         QVERIFY2(!window_of(start_widget(appdata->path(), {}, changes)).isEmpty(),
                  qPrintable(said()));
+    }
+
+    void a_start_that_gets_no_answer_shows_a_widget_of_its_own() {
+        Child &stopped = start_widget(appdata->path());
+        QVERIFY2(!window_of(stopped).isEmpty(), qPrintable(said()));
+        QCOMPARE(::kill(static_cast<pid_t>(stopped.process().processId()), SIGSTOP), 0);
+        QElapsedTimer since_start;
+        since_start.start();
+        Child &second = start_widget(appdata->path());
+        QVERIFY2(!window_of(second).isEmpty(), qPrintable(said()));
+        QVERIFY2(since_start.elapsed() >= SingleInstance::ANSWER_WAIT_MS,
+                 qPrintable(QString::number(since_start.elapsed())));
+        QVERIFY(stopped.running());
     }
 
     void an_end_signal_saves_the_current_settings_and_exits_cleanly_data() {

@@ -1,8 +1,9 @@
 // The guard that keeps one widget per settings folder, within one process: the lock and the
 // request file behave the same between two objects here as between two programs, which the
-// end-to-end suite shows with the real one. The running widget takes requests on a thread with
-// an event loop of its own, as in a process of its own.
+// end-to-end suite shows with the real one. The running widget answers from a thread with an
+// event loop of its own, as from a process of its own, while a later start here waits for it.
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -139,6 +140,20 @@ class TestSingleInstance : public QObject {
         QCOMPARE(first.claim(), SingleInstance::Start::run);
         SingleInstance second(folder());
         QCOMPARE(second.claim(), SingleInstance::Start::run);
+    }
+
+    void a_start_that_gets_no_answer_runs_after_waiting_for_one() {
+        // Claimed on this thread, which runs no events while the later start waits: as a hung
+        // or stopped widget, it holds the lock and never answers.
+        SingleInstance stopped(folder());
+        QCOMPARE(stopped.claim(), SingleInstance::Start::run);
+        SingleInstance later(folder());
+        QElapsedTimer waited;
+        waited.start();
+        QCOMPARE(later.claim(), SingleInstance::Start::run);
+        QVERIFY(waited.elapsed() >= SingleInstance::ANSWER_WAIT_MS);
+        // Taken back: the stopped widget, going on, does not come to the front of this one.
+        QCOMPARE(runtime_files().filter(".request").size(), 0);
     }
 };
 
