@@ -1,7 +1,8 @@
 // The real program as a process among others: one widget per settings folder, a second start
 // that brings the first one back, a lock that a killed widget leaves behind, a first one that
-// cannot answer, and the signals that end a session. On an X server of its own with openbox, so
-// that raising and activating are the window manager's and can be seen.
+// cannot answer, and the ways a widget is ended from outside: signals and a destroyed window. On an
+// X server of its own with openbox, so that raising and activating are the window manager's and can
+// be seen.
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -274,6 +275,22 @@ class TestProcessLifecycle : public QObject {
         QCOMPARE(widget.process().exitStatus(), QProcess::NormalExit);
         QCOMPARE(widget.process().exitCode(), 0);
         QCOMPARE(saved(), settings_text(false));
+    }
+
+    void a_window_destroyed_from_outside_saves_and_ends_the_program() {
+        Child &widget = start_widget(appdata->path());
+        const QString window = window_of(widget);
+        QVERIFY2(!window.isEmpty(), qPrintable(said()));
+        unpin_and_take_the_file_away(window);
+
+        // Destroys the window and leaves the program to itself.
+        xdotool({"windowclose", window});
+        QVERIFY2(widget.process().waitForFinished(WAIT_MS), qPrintable(said()));
+        QCOMPARE(widget.process().exitStatus(), QProcess::NormalExit);
+        QCOMPARE(widget.process().exitCode(), 0);
+        QCOMPARE(saved(), settings_text(false));
+        // The settings folder is free again.
+        QVERIFY2(!window_of(start_widget(appdata->path())).isEmpty(), qPrintable(said()));
     }
 
     void a_hang_up_ignored_at_start_stays_ignored() {
