@@ -4,6 +4,7 @@
 #include "platform/display_server.h"
 #include "platform/process_signals.h"
 #include "platform/single_instance.h"
+#include "platform/window_destruction.h"
 #include "window/coinhaven.h"
 
 namespace {
@@ -41,11 +42,20 @@ int main(int argc, char *argv[]) {
     if (instance.claim() == SingleInstance::Start::step_aside) {
         return 0;
     }
+    WindowDestruction window_destruction;
     auto *widget = new Coinhaven(locations);  // deleted when closed
     QObject::connect(&process_signals, &ProcessSignals::end_requested, widget, &Coinhaven::destroy);
     QObject::connect(&app, &QGuiApplication::commitDataRequest, widget, &Coinhaven::save_now);
     QObject::connect(&instance, &SingleInstance::raise_requested, widget,
                      [widget] { bring_to_front(widget); });
+    // A window destroyed by another program is gone for good; the widget closes as on the window
+    // manager's request, saving, and with the last window the program ends.
+    QObject::connect(&window_destruction, &WindowDestruction::window_destroyed, widget,
+                     [widget](quintptr window) {
+                         if (window == widget->internalWinId()) {
+                             widget->destroy();
+                         }
+                     });
     widget->show();
     return app.exec();
 }

@@ -1,15 +1,18 @@
 // The real program as a process among others: one widget per settings folder, a second start
-// that brings the first one back, a lock that a killed widget leaves behind, and the signals
-// that end a session. On an X server of its own with openbox, so that raising and activating
-// are the window manager's and can be seen.
+// that brings the first one back, a lock that a killed widget leaves behind, a first one that
+// cannot answer, and the ways a widget is ended from outside: signals and a destroyed window. On an
+// X server of its own with openbox, so that raising and activating are the window manager's and can
+// be seen.
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
 #include <memory>
 
+#include "platform/single_instance.h"
 #include "x_session.h"
 
 namespace {
@@ -33,6 +36,8 @@ class TestProcessLifecycle : public QObject {
 
     XSession x11;
     std::unique_ptr<QTemporaryDir> appdata;
+    // The session's runtime folder, where the widgets keep their lock.
+    std::unique_ptr<QTemporaryDir> runtime;
     std::vector<std::unique_ptr<Child>> widgets;
 
     QString said() {
@@ -44,26 +49,34 @@ class TestProcessLifecycle : public QObject {
     }
     QString xdotool(const QStringList &arguments) { return x11.run("xdotool", arguments); }
 
-    Child &start_widget(const QString &root, std::function<void()> in_child = {}) {
+    Child &start_widget(const QString &root, std::function<void()> in_child = {},
+                        const QProcessEnvironment &changes = {}) {
         QProcessEnvironment environment = x11.environment();
         environment.insert("APPDATA", root);
+        environment.insert("XDG_RUNTIME_DIR", runtime->path());
+        for (const QString &name : changes.keys()) {
+            environment.insert(name, changes.value(name));
+        }
         widgets.push_back(
             std::make_unique<Child>(DAYGILD_EXE, QStringList{}, environment, std::move(in_child)));
         return *widgets.back();
     }
-    // The visible window of this widget, waited for as long as a start may take.
+    // The visible window of this widget, waited for as long as a start may take or until it
+    // ends without one.
     QString window_of(Child &widget) {
-        const QString pid = QString::number(widget.process().processId());
         QString window;
         wait_until(
             [&] {
-                window = xdotool({"search", "--all", "--onlyvisible", "--pid", pid, "--name",
-                                  "^Daygild$"})
-                             .section('\n', 0, 0);
-                return !window.isEmpty();
+                window = visible_window(widget);
+                return !window.isEmpty() || !widget.running();
             },
             START_WAIT_MS);
         return window;
+    }
+    QString visible_window(Child &widget) {
+        const QString pid = QString::number(widget.process().processId());
+        return xdotool({"search", "--all", "--onlyvisible", "--pid", pid, "--name", "^Daygild$"})
+            .section('\n', 0, 0);
     }
     bool visible(const QString &window) {
         return xdotool({"search", "--onlyvisible", "--name", "^Daygild$"})
@@ -90,6 +103,20 @@ class TestProcessLifecycle : public QObject {
         QFile file(settings_file());
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
+    void write_settings(const QString &file_name, const QByteArray &text) {
+        QVERIFY(QDir().mkpath(QFileInfo(file_name).path()));
+        QFile file(file_name);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+    // Unpinned by a click, and the file taken away once the pin has saved it: a file now comes
+    // from the close alone, and shows whether it holds the widget's state or the one it started
+    // with.
+    void unpin_and_take_the_file_away(const QString &window) {
+        click(window, PIN_BUTTON);
+        QVERIFY2(wait_until([&] { return saved() == settings_text(false); }), qPrintable(said()));
+        QVERIFY(QFile::remove(settings_file()));
+    }
 
     // A second start with the same settings folder hands over to the running widget at once,
     // and that one comes to the front: shown, on top of the others, with the keyboard.
@@ -98,7 +125,12 @@ class TestProcessLifecycle : public QObject {
         QElapsedTimer since_start;
         since_start.start();
         Child &second = start_widget(appdata->path());
-        QVERIFY2(second.process().waitForFinished(START_WAIT_MS), qPrintable(said()));
+        // Ended, not shown: a window of its own would mean that it found no widget to hand over
+        // to.
+        QVERIFY2(wait_until([&] { return !second.running() || !visible_window(second).isEmpty(); },
+                            START_WAIT_MS) &&
+                     !second.running(),
+                 qPrintable(said()));
         qInfo("the second start ended after %lld ms", since_start.elapsed());
         QCOMPARE(second.process().exitStatus(), QProcess::NormalExit);
         QCOMPARE(second.process().exitCode(), 0);
@@ -111,8 +143,19 @@ class TestProcessLifecycle : public QObject {
 
   private slots:
     void initTestCase() { QVERIFY2(x11.start(), qPrintable(x11.said())); }
-    void init() { appdata = std::make_unique<QTemporaryDir>(); }
-    void cleanup() { widgets.clear(); }
+    void init() {
+        appdata = std::make_unique<QTemporaryDir>();
+        runtime = std::make_unique<QTemporaryDir>();
+    }
+    void cleanup() {
+        // A stopped widget could neither end when asked nor save.
+        for (const auto &widget : widgets) {
+            if (widget->running()) {
+                ::kill(static_cast<pid_t>(widget->process().processId()), SIGCONT);
+            }
+        }
+        widgets.clear();
+    }
 
     void a_second_start_restores_a_minimized_widget() {
         const QString window = window_of(start_widget(appdata->path()));
@@ -124,11 +167,7 @@ class TestProcessLifecycle : public QObject {
 
     void a_second_start_raises_a_widget_behind_another_window() {
         // Not kept on top, so that another window can cover it.
-        QDir().mkpath(QFileInfo(settings_file()).path());
-        QFile file(settings_file());
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(settings_text(false));
-        file.close();
+        write_settings(settings_file(), settings_text(false));
         const QString window = window_of(start_widget(appdata->path()));
         QVERIFY2(!window.isEmpty(), qPrintable(said()));
         Child cover("xmessage", {"-geometry", "600x400+1400+0", "a window over the widget"},
@@ -151,7 +190,7 @@ class TestProcessLifecycle : public QObject {
         QVERIFY2(!window_of(killed).isEmpty(), qPrintable(said()));
         killed.process().kill();
         QVERIFY(killed.process().waitForFinished(WAIT_MS));
-        QVERIFY(QFile::exists(appdata->filePath("Goldmere/running.lock")));
+        QCOMPARE(QDir(runtime->path()).entryList({"daygild-*.lock"}, QDir::Files).size(), 1);
 
         Child &next = start_widget(appdata->path());
         QVERIFY2(!window_of(next).isEmpty(), qPrintable(said()));
@@ -162,13 +201,60 @@ class TestProcessLifecycle : public QObject {
         QVERIFY(next.running());
     }
 
-    void a_widget_runs_where_its_settings_folder_cannot_be_made() {
-        // A file where the settings root should be: neither folder nor lock can be made in it.
-        const QString root = appdata->filePath("a file");
-        QFile file(root);
+    void the_settings_folder_is_untouched_until_the_first_save() {
+        // Only the file of an older version, which the widget reads but never writes.
+        write_settings(appdata->filePath("Coinhaven/settings.json"), settings_text(true));
+        const QString window = window_of(start_widget(appdata->path()));
+        QVERIFY2(!window.isEmpty(), qPrintable(said()));
+        QVERIFY(!QFileInfo::exists(QFileInfo(settings_file()).path()));
+        click(window, PIN_BUTTON);
+        QVERIFY2(wait_until([&] { return saved() == settings_text(false); }), qPrintable(said()));
+    }
+
+    void the_guard_outlives_the_settings_folder() {
+        const QString window = window_of(start_widget(appdata->path()));
+        QVERIFY2(!window.isEmpty(), qPrintable(said()));
+        click(window, PIN_BUTTON);
+        QVERIFY2(wait_until([&] { return saved() == settings_text(false); }), qPrintable(said()));
+        QVERIFY(QDir(QFileInfo(settings_file()).path()).removeRecursively());
+        // The next save makes the folder again, and the running widget still holds it.
+        click(window, PIN_BUTTON);
+        QVERIFY2(wait_until([&] { return saved() == settings_text(true); }), qPrintable(said()));
+        start_again_and_expect_front(window);
+    }
+
+    void a_widget_runs_where_a_folder_it_needs_cannot_be_made_data() {
+        QTest::addColumn<QStringList>("folders");
+        QTest::newRow("settings") << QStringList{"APPDATA"};
+        // Then there is no place for the lock: the widget runs unguarded.
+        QTest::newRow("runtime and temporary") << QStringList{"XDG_RUNTIME_DIR", "TMPDIR"};
+    }
+    void a_widget_runs_where_a_folder_it_needs_cannot_be_made() {
+        QFETCH(QStringList, folders);
+        // A file where each folder should be: nothing can be made in it.
+        const QString in_the_way = appdata->filePath("a file");
+        QFile file(in_the_way);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.close();
-        QVERIFY2(!window_of(start_widget(root)).isEmpty(), qPrintable(said()));
+        QProcessEnvironment changes;
+        for (const QString &name : folders) {
+            changes.insert(name, in_the_way);
+        }
+        QVERIFY2(!window_of(start_widget(appdata->path(), {}, changes)).isEmpty(),
+                 qPrintable(said()));
+    }
+
+    void a_start_that_gets_no_answer_shows_a_widget_of_its_own() {
+        Child &stopped = start_widget(appdata->path());
+        QVERIFY2(!window_of(stopped).isEmpty(), qPrintable(said()));
+        QCOMPARE(::kill(static_cast<pid_t>(stopped.process().processId()), SIGSTOP), 0);
+        QElapsedTimer since_start;
+        since_start.start();
+        Child &second = start_widget(appdata->path());
+        QVERIFY2(!window_of(second).isEmpty(), qPrintable(said()));
+        QVERIFY2(since_start.elapsed() >= SingleInstance::ANSWER_WAIT_MS,
+                 qPrintable(QString::number(since_start.elapsed())));
+        QVERIFY(stopped.running());
     }
 
     void an_end_signal_saves_the_current_settings_and_exits_cleanly_data() {
@@ -182,18 +268,29 @@ class TestProcessLifecycle : public QObject {
         Child &widget = start_widget(appdata->path());
         const QString window = window_of(widget);
         QVERIFY2(!window.isEmpty(), qPrintable(said()));
-        // Unpinned, and the file taken away once the pin has saved it: a file now comes from
-        // the close alone, and shows whether it holds the widget's state or the one it started
-        // with.
-        click(window, PIN_BUTTON);
-        QVERIFY2(wait_until([&] { return saved() == settings_text(false); }), qPrintable(said()));
-        QVERIFY(QFile::remove(settings_file()));
+        unpin_and_take_the_file_away(window);
 
         QCOMPARE(::kill(static_cast<pid_t>(widget.process().processId()), signal_number), 0);
         QVERIFY2(widget.process().waitForFinished(WAIT_MS), qPrintable(said()));
         QCOMPARE(widget.process().exitStatus(), QProcess::NormalExit);
         QCOMPARE(widget.process().exitCode(), 0);
         QCOMPARE(saved(), settings_text(false));
+    }
+
+    void a_window_destroyed_from_outside_saves_and_ends_the_program() {
+        Child &widget = start_widget(appdata->path());
+        const QString window = window_of(widget);
+        QVERIFY2(!window.isEmpty(), qPrintable(said()));
+        unpin_and_take_the_file_away(window);
+
+        // Destroys the window and leaves the program to itself.
+        xdotool({"windowclose", window});
+        QVERIFY2(widget.process().waitForFinished(WAIT_MS), qPrintable(said()));
+        QCOMPARE(widget.process().exitStatus(), QProcess::NormalExit);
+        QCOMPARE(widget.process().exitCode(), 0);
+        QCOMPARE(saved(), settings_text(false));
+        // The settings folder is free again.
+        QVERIFY2(!window_of(start_widget(appdata->path())).isEmpty(), qPrintable(said()));
     }
 
     void a_hang_up_ignored_at_start_stays_ignored() {
