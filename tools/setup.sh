@@ -1,5 +1,6 @@
-# Shared set-up of run.sh and test.sh: installs the Debian packages that are missing, then
-# configures and builds in Release under build/. Sourced, not run; expects PACKAGES to be set.
+# Shared set-up of run.sh and test.sh: installs the Debian packages that are missing (where
+# apt-get is), then configures and builds in Release under build/. Sourced, not run; expects
+# PACKAGES to be set.
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -66,6 +67,10 @@ wait_for_package_system() {
 # Every apt-get call of the project: as root, once the package system is free, and with apt-get
 # itself waiting for dpkg's locks should another program take them in between.
 apt_get() {
+    if ! command -v apt-get >/dev/null; then
+        echo "daygild: 'apt-get $1' is needed here, and this machine has no apt-get" >&2
+        exit 1
+    fi
     wait_for_package_system || exit 1
     local root=as_root
     # A source download lands in the current folder and needs no root; it stays the user's.
@@ -74,8 +79,22 @@ apt_get() {
         apt-get -o DPkg::Lock::Timeout="$PACKAGE_LOCK_WAIT" "$@"
 }
 
+# Installs the Debian packages given that are missing. Without apt-get (another system, or a
+# machine set up by other means) or with DAYGILD_NO_INSTALL=1 it installs nothing and goes on, so
+# that CMake names what it does not find.
 install_missing() {
-    local missing=() package
+    local missing=() package reason=
+    if [ "${DAYGILD_NO_INSTALL:-}" = 1 ]; then
+        reason="DAYGILD_NO_INSTALL=1"
+    elif ! command -v apt-get >/dev/null; then
+        reason="no apt-get here"
+    fi
+    if [ -n "$reason" ]; then
+        echo "daygild: $reason, so nothing is installed; the build needs"
+        echo "  Qt 6 Widgets and Test, RapidJSON, CMake, Ninja, a C++20 compiler, fonts with Chinese glyphs"
+        echo "  and for the tests Xvfb, openbox, xdotool, xprop, xmessage, ImageMagick, libfiu, gio"
+        return 0
+    fi
     for package in "$@"; do
         dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
             missing+=("$package")
