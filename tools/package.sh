@@ -22,10 +22,6 @@ $(for size in 16 24 32 48 64 128 256; do
 done)
 /usr/share/icons/hicolor/scalable/apps/$APP_ID.svg"
 
-apt_get() {
-    as_root env DEBIAN_FRONTEND=noninteractive apt-get -q "$@"
-}
-
 fail() {
     echo "daygild: package check failed: $*" >&2
     exit 1
@@ -41,7 +37,7 @@ app_pid=
 cleanup() {
     if [ -n "$app_pid" ]; then kill "$app_pid" 2>/dev/null || true; fi
     if $installed_here; then
-        apt_get remove -y daygild >/dev/null || true
+        apt_get remove -q -y daygild >/dev/null || true
     fi
     rm -rf "$scratch"
 }
@@ -103,9 +99,9 @@ appstreamcli validate-tree --no-net "$root"
 step "installing the package"
 installed_here=true
 # A fresh machine may lack the package lists for the dependencies; read them once and try again.
-if ! apt_get install -y "$deb"; then
-    apt_get update
-    apt_get install -y "$deb"
+if ! apt_get install -q -y "$deb"; then
+    apt_get update -q
+    apt_get install -q -y "$deb"
 fi
 [ "$(readlink -f /usr/bin/daygild)" = /usr/lib/daygild/daygild ] || fail "/usr/bin/daygild"
 [ "$(command -v daygild)" = /usr/bin/daygild ] || fail "daygild is not found on PATH"
@@ -155,7 +151,7 @@ grep -qx 'StartupWMClass=daygild' /usr/share/applications/$APP_ID.desktop ||
     fail "the launcher names another window class"
 
 step "removing the package"
-apt_get remove -y daygild
+apt_get remove -q -y daygild
 installed_here=false
 ! dpkg-query -W -f='${Status}' daygild 2>/dev/null | grep -q 'install ok installed' ||
     fail "the package is still installed"

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds in Release and runs every test; non-zero on any failure.
+# Arguments go on to ctest: ./tools/test.sh -R '^tst_clock$' runs one suite.
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 
 # The window-manager tests run the widget on a real X server with openbox, drive it with xdotool,
@@ -12,4 +13,4 @@ TEST_PACKAGES=(xvfb xauth openbox xdotool x11-utils imagemagick desktop-file-uti
 
 install_missing "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 build -DDAYGILD_BUILD_TESTS=ON
-ctest --test-dir "$BUILD_DIR" --output-on-failure -j2
+ctest --test-dir "$BUILD_DIR" --output-on-failure -j2 "$@"

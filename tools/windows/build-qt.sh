@@ -30,7 +30,7 @@ ensure_deb_src() {
     suite=$(. /etc/os-release && echo "$VERSION_CODENAME")
     printf 'Types: deb-src\nURIs: http://deb.debian.org/debian\nSuites: %s %s-updates\nComponents: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n' \
         "$suite" "$suite" | as_root tee "$entry" >/dev/null
-    as_root apt-get update
+    apt_get update
 }
 
 qt_cache_key() {
@@ -60,7 +60,7 @@ build_windows_qt() {
         rm -rf "$work" "$prefix"
         mkdir -p "$work" "$prefix"
         # Host tools and source of the same version: Debian's moc and rcc run in the cross build.
-        (cd "$work" && apt-get source --download-only \
+        (cd "$work" && apt_get source --download-only \
             "qt6-base=$(dpkg-query -W -f='${Version}' qt6-base-dev)")
         tar -xf "$work"/qt6-base_*.orig.tar.xz -C "$work"
         # Qt records its toolchain file for the projects built with it: keep a copy beside it.
