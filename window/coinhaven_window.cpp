@@ -1,8 +1,10 @@
 // The window's own behaviour: placement, pages, pinning, Escape and corners.
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QShortcut>
@@ -17,7 +19,7 @@
 #include "window/constants.h"
 #include "window/texts.h"
 #include "window/title_bar.h"
-#include "window/title_menu.h"
+#include "window/window_menu.h"
 #include "window/window_placement.h"
 
 namespace {
@@ -54,7 +56,9 @@ void Coinhaven::_bind_events() {
     connect(_title_bar, &TitleBar::page_clicked, this, &Coinhaven::_toggle_page);
     connect(_title_bar, &TitleBar::pin_clicked, this, &Coinhaven::_toggle_topmost);
     connect(_title_bar, &TitleBar::close_clicked, this, &Coinhaven::destroy);
-    connect(_title_bar, &TitleBar::menu_requested, _title_menu, &TitleMenu::open_at);
+    connect(_menu, &WindowMenu::page_requested, this, &Coinhaven::_toggle_page);
+    connect(_menu, &WindowMenu::pin_requested, this, &Coinhaven::_toggle_topmost);
+    connect(_menu, &WindowMenu::quit_requested, this, &Coinhaven::destroy);
     for (TextVariable *field : {&salary_var, &workdays_var, &start_var, &end_var}) {
         connect(field, &TextVariable::written, this, &Coinhaven::_schedule_save);
     }
@@ -66,6 +70,12 @@ void Coinhaven::_bind_events() {
     // (or the menu it closed) and close the widget.
     auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     escape->setAutoRepeat(false);
+    // The menu from the keyboard too, so that every action is there without a mouse.
+    for (const QKeySequence &keys :
+         {QKeySequence(Qt::Key_Menu), QKeySequence(Qt::SHIFT | Qt::Key_F10)}) {
+        connect(new QShortcut(keys, this), &QShortcut::activated, this,
+                &Coinhaven::_open_menu_from_keyboard);
+    }
     connect(escape, &QShortcut::activated, this, &Coinhaven::_handle_escape);
     connect(new ScreenWatcher(this), &ScreenWatcher::changed, this, &Coinhaven::_keep_within_reach);
 }
@@ -107,6 +117,26 @@ bool Coinhaven::eventFilter(QObject *watched, QEvent *event) {
         return true;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+// A right click anywhere but in a field, whose own edit menu takes its clicks, reaches the
+// window: its elements have no menus of their own.
+void Coinhaven::contextMenuEvent(QContextMenuEvent *event) {
+    _menu->open_at(event->globalPos(), settings_open, _is_on_top());
+}
+
+// In a field the keys open the field's edit menu, as its right click does; elsewhere the window's
+// menu opens below the title.
+void Coinhaven::_open_menu_from_keyboard() {
+    if (auto *field = qobject_cast<QLineEdit *>(QApplication::focusWidget())) {
+        const QPoint middle = field->rect().center();
+        QContextMenuEvent request(QContextMenuEvent::Keyboard, middle, field->mapToGlobal(middle));
+        QApplication::sendEvent(field, &request);
+        return;
+    }
+    _menu->open_at(
+        mapToGlobal(QPoint(TITLE_BAR_LEFT + TITLE_INDENT, TITLE_BAR_TOP + TITLE_BAR_HEIGHT)),
+        settings_open, _is_on_top());
 }
 
 void Coinhaven::_handle_escape() {

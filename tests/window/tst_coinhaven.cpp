@@ -1,7 +1,9 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QHelpEvent>
 #include <QLabel>
+#include <QToolTip>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -12,6 +14,7 @@
 #include "display/progress_canvas.h"
 #include "widget_parts.h"
 #include "window/border_frame.h"
+#include "style/style.h"
 #include "window/coinhaven.h"
 #include "window/settings_field.h"
 #include "window/text_variable.h"
@@ -126,6 +129,31 @@ class TestCoinhaven : public QObject {
         QCOMPARE(status.top(), amount.bottom() + 1);
         QCOMPARE(progress.top(), status.bottom() + 1 + 9);
         QVERIFY(part(widget, "settings_page")->isHidden());
+    }
+
+    // The pin button's label shows the state, which alone does not say what a click does.
+    void the_title_buttons_say_what_a_click_does() {
+        const auto tip = [&](const char *button) {
+            return part<QAbstractButton>(widget, button)->toolTip();
+        };
+        QCOMPARE(tip("page_button"), "打开设置（也可双击金额）");
+        QCOMPARE(tip("pin_button"), "点击后不再保持在最前");
+        QCOMPARE(tip("close_button"), "关闭（Esc）");
+        part<QAbstractButton>(widget, "pin_button")->click();
+        QCOMPARE(tip("pin_button"), "点击后保持在最前");
+        part<QAbstractButton>(widget, "page_button")->click();
+        QCOMPARE(tip("page_button"), "返回主页（Esc）");
+
+        // Shown where the pointer rests, in the widget's own colours.
+        auto *close = part<QAbstractButton>(widget, "close_button");
+        QHelpEvent rest(QEvent::ToolTip, close->rect().center(),
+                        close->mapToGlobal(close->rect().center()));
+        QApplication::sendEvent(close, &rest);
+        QTRY_VERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), "关闭（Esc）");
+        QCOMPARE(QToolTip::palette().color(QPalette::ToolTipBase), qcolor(COLORS.surface));
+        QCOMPARE(QToolTip::palette().color(QPalette::ToolTipText), qcolor(COLORS.text));
+        QToolTip::hideText();
     }
 
     void title_bar_reads_left_to_right() {
