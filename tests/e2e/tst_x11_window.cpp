@@ -136,11 +136,15 @@ class TestX11Window : public QObject {
         const auto open_menu = [&] {
             move_pointer(on_screen(TITLE_BAR));
             xdotool({"click", "3"});
-            return wait_until([&] {
+            const bool open = wait_until([&] {
                 const QStringList windows = visible_windows();
                 menu = windows.size() == 2 ? windows.at(windows.at(0) == window ? 1 : 0) : "";
                 return !menu.isEmpty();
             });
+            // As a person reads it before choosing: a menu closed by keys a few milliseconds
+            // after it showed, faster than anyone types, can swallow the next click.
+            QTest::qWait(300);
+            return open;
         };
         QVERIFY(open_menu());
         // By the keyboard: 设置, 置顶, then 开机启动.
