@@ -13,6 +13,17 @@ constexpr int CHECK_SIZE = 10;
 constexpr int RIGHT_PADDING = 22;
 constexpr int ITEM_PADDING = 7;   // above and below the text
 constexpr int PANEL_PADDING = 4;  // between the frame and the first and last entry
+constexpr int SEPARATOR_HEIGHT = 9;
+constexpr int BOX_SIZE = 12;  // the box of a check entry, around its mark
+
+// The empty box that tells a check entry from a command, whether or not it is ticked.
+void draw_box(QPainter *painter, const QRect &column) {
+    QRect box(0, 0, BOX_SIZE, BOX_SIZE);
+    box.moveCenter(column.center());
+    painter->setPen(qcolor(COLORS.border));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRect(box.adjusted(0, 0, -1, -1));
+}
 
 void draw_check(QPainter *painter, const QRect &column) {
     const QRectF box(0, 0, CHECK_SIZE, CHECK_SIZE);
@@ -59,6 +70,14 @@ void MenuStyle::drawControl(ControlElement element, const QStyleOption *option, 
         return;
     }
     const auto *item = qstyleoption_cast<const QStyleOptionMenuItem *>(option);
+    if (element == CE_MenuItem && item && item->menuItemType == QStyleOptionMenuItem::Separator) {
+        painter->fillRect(item->rect, qcolor(COLORS.window));
+        const int middle = item->rect.center().y();
+        painter->fillRect(QRect(item->rect.left() + ITEM_PADDING, middle,
+                                item->rect.width() - 2 * ITEM_PADDING, 1),
+                          qcolor(COLORS.border));
+        return;
+    }
     if (element != CE_MenuItem || !item || item->menuItemType != QStyleOptionMenuItem::Normal) {
         QProxyStyle::drawControl(element, option, painter, widget);
         return;
@@ -67,8 +86,12 @@ void MenuStyle::drawControl(ControlElement element, const QStyleOption *option, 
     const bool selected = enabled && item->state.testFlag(State_Selected);
     painter->save();
     painter->fillRect(item->rect, qcolor(selected ? COLORS.surface_alt : COLORS.window));
+    const QRect check_column = item->rect.adjusted(0, 0, CHECK_COLUMN - item->rect.width(), 0);
+    if (item->checkType != QStyleOptionMenuItem::NotCheckable) {
+        draw_box(painter, check_column);
+    }
     if (item->checked) {
-        draw_check(painter, item->rect.adjusted(0, 0, CHECK_COLUMN - item->rect.width(), 0));
+        draw_check(painter, check_column);
     }
     painter->setFont(item->font);
     painter->setPen(qcolor(!enabled ? COLORS.muted : selected ? COLORS.gold_light : COLORS.text));
@@ -95,6 +118,9 @@ int MenuStyle::pixelMetric(PixelMetric metric, const QStyleOption *option,
 QSize MenuStyle::sizeFromContents(ContentsType type, const QStyleOption *option, const QSize &size,
                                   const QWidget *widget) const {
     const auto *item = qstyleoption_cast<const QStyleOptionMenuItem *>(option);
+    if (type == CT_MenuItem && item && item->menuItemType == QStyleOptionMenuItem::Separator) {
+        return {size.width(), SEPARATOR_HEIGHT};
+    }
     if (type != CT_MenuItem || !item || item->menuItemType != QStyleOptionMenuItem::Normal) {
         return QProxyStyle::sizeFromContents(type, option, size, widget);
     }

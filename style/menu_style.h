@@ -4,7 +4,8 @@
 
 // The widget's menus, drawn from the palette alike on every platform: a `window` panel in a 1-px
 // `border` frame, entries in `text` with the title buttons' font, the entry under the pointer in
-// the title buttons' active look (`gold_light` on `surface_alt`), and a `gold` check mark.
+// the title buttons' active look (`gold_light` on `surface_alt`), check entries in a `border`
+// box that holds a `gold` tick while on, and `border` lines between groups.
 class MenuStyle : public QProxyStyle {
   public:
     MenuStyle();

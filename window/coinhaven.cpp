@@ -1,6 +1,7 @@
 #include "window/coinhaven.h"
 
 #include <QCloseEvent>
+#include <QToolTip>
 
 #include "display/amount_canvas.h"
 #include "display/amount_rules.h"
@@ -111,6 +112,12 @@ void Coinhaven::_save_config() {
 
 void Coinhaven::_configure_styles() {
     install_font_substitutes();
+    // Tooltips in the widget's own colours and face rather than the desktop's.
+    QPalette tip_colours = QToolTip::palette();
+    tip_colours.setColor(QPalette::ToolTipBase, qcolor(COLORS.surface));
+    tip_colours.setColor(QPalette::ToolTipText, qcolor(COLORS.text));
+    QToolTip::setPalette(tip_colours);
+    QToolTip::setFont(interface_font(9));
     QPalette colours = palette();
     colours.setColor(QPalette::WindowText, qcolor(COLORS.text));
     colours.setColor(QPalette::Base, qcolor(COLORS.input));

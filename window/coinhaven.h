@@ -20,7 +20,7 @@ class AmountCanvas;
 class ProgressCanvas;
 class QGridLayout;
 class TitleBar;
-class TitleMenu;
+class WindowMenu;
 
 using NowSource = std::function<Moment()>;
 
@@ -48,6 +48,7 @@ class Coinhaven : public QWidget {
   protected:
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
 
   private:
     void _configure_window();
@@ -59,6 +60,7 @@ class Coinhaven : public QWidget {
                 int row, int column);
     void _bind_events();
     void _handle_escape();
+    void _open_menu_from_keyboard();
     void _apply_rounded_window();
     void _schedule_save();
     void _save_config();
@@ -109,7 +111,7 @@ class Coinhaven : public QWidget {
 
     // The elements the window changes after it is built; the rest live in the element tree.
     TitleBar *_title_bar = nullptr;
-    TitleMenu *_title_menu = nullptr;
+    WindowMenu *_menu = nullptr;
     QWidget *_main_page = nullptr;
     QWidget *_settings_page = nullptr;
     AmountCanvas *_amount_canvas = nullptr;

@@ -15,7 +15,7 @@
 #include "window/settings_field.h"
 #include "window/texts.h"
 #include "window/title_bar.h"
-#include "window/title_menu.h"
+#include "window/window_menu.h"
 
 namespace {
 
@@ -71,7 +71,7 @@ void Coinhaven::_build_ui() {
     _title_bar->show_on_top(counts_as_on(config_data.topmost));
     place(outer_column, _title_bar,
           {.left = TITLE_BAR_MARGIN, .right = TITLE_BAR_MARGIN, .above = TITLE_BAR_GAP_ABOVE});
-    _title_menu = new TitleMenu(QCoreApplication::applicationFilePath(), this);
+    _menu = new WindowMenu(QCoreApplication::applicationFilePath(), this);
 
     auto *page_container = named_widget("page_container", outer);
     place(outer_column, page_container, {.left = PAGE_MARGIN, .right = PAGE_MARGIN, .below = 15},

@@ -1,8 +1,10 @@
 // The window's own behaviour: placement, pages, pinning, Escape and corners.
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QShortcut>
@@ -15,9 +17,10 @@
 #include "style/style.h"
 #include "window/coinhaven.h"
 #include "window/constants.h"
+#include "window/escape_key.h"
 #include "window/texts.h"
 #include "window/title_bar.h"
-#include "window/title_menu.h"
+#include "window/window_menu.h"
 #include "window/window_placement.h"
 
 namespace {
@@ -54,19 +57,25 @@ void Coinhaven::_bind_events() {
     connect(_title_bar, &TitleBar::page_clicked, this, &Coinhaven::_toggle_page);
     connect(_title_bar, &TitleBar::pin_clicked, this, &Coinhaven::_toggle_topmost);
     connect(_title_bar, &TitleBar::close_clicked, this, &Coinhaven::destroy);
-    connect(_title_bar, &TitleBar::menu_requested, _title_menu, &TitleMenu::open_at);
+    connect(_menu, &WindowMenu::page_requested, this, &Coinhaven::_toggle_page);
+    connect(_menu, &WindowMenu::pin_requested, this, &Coinhaven::_toggle_topmost);
+    connect(_menu, &WindowMenu::quit_requested, this, &Coinhaven::destroy);
     for (TextVariable *field : {&salary_var, &workdays_var, &start_var, &end_var}) {
         connect(field, &TextVariable::written, this, &Coinhaven::_schedule_save);
     }
     connect(_amount_canvas, &AmountCanvas::resized, this, &Coinhaven::_layout_amount_canvas);
     _amount_canvas->installEventFilter(this);
     connect(_progress_canvas, &ProgressCanvas::resized, this, &Coinhaven::_draw_progress);
-    // A window shortcut acts whichever element has the focus, the fields included. Only a fresh
-    // press counts: a held key repeats, and its repeats would go on from the page it returned to
-    // (or the menu it closed) and close the widget.
-    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    escape->setAutoRepeat(false);
-    connect(escape, &QShortcut::activated, this, &Coinhaven::_handle_escape);
+    // Escape acts whichever element has the focus, the fields included. Only a fresh press
+    // counts: a held key repeats, and its repeats would go on from the page it returned to (or
+    // the menu it closed) and close the widget.
+    connect(new EscapeKey(this), &EscapeKey::pressed, this, &Coinhaven::_handle_escape);
+    // The menu from the keyboard too, so that every action is there without a mouse.
+    for (const QKeySequence &keys :
+         {QKeySequence(Qt::Key_Menu), QKeySequence(Qt::SHIFT | Qt::Key_F10)}) {
+        connect(new QShortcut(keys, this), &QShortcut::activated, this,
+                &Coinhaven::_open_menu_from_keyboard);
+    }
     connect(new ScreenWatcher(this), &ScreenWatcher::changed, this, &Coinhaven::_keep_within_reach);
 }
 
@@ -79,6 +88,11 @@ void Coinhaven::_drag_to(QPoint top_left) {
 // The start rule again, after any change of the screens: a window whose grip no screen holds any
 // more moves to the default place, saved there as a drag would be.
 void Coinhaven::_keep_within_reach() {
+    // While a display is being reconfigured there may be no screen at all for a moment; the
+    // change that follows places the window.
+    if (QGuiApplication::screens().isEmpty()) {
+        return;
+    }
     const QPoint reachable = reachable_position(pos());
     if (reachable != pos()) {
         _drag_to(reachable);
@@ -107,6 +121,34 @@ bool Coinhaven::eventFilter(QObject *watched, QEvent *event) {
         return true;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+// A right click anywhere but in a field, whose own edit menu takes its clicks, reaches the
+// window: its elements have no menus of their own.
+void Coinhaven::contextMenuEvent(QContextMenuEvent *event) {
+    if (event->reason() == QContextMenuEvent::Keyboard) {
+        _open_menu_from_keyboard();
+        return;
+    }
+    _menu->open_at(event->globalPos(), settings_open, _is_on_top());
+}
+
+// In a field the keys open the field's edit menu, as its right click does; elsewhere the window's
+// menu opens below the title.
+void Coinhaven::_open_menu_from_keyboard() {
+    // Some window systems send the Menu key as a request for a menu before the key itself.
+    if (QApplication::activePopupWidget()) {
+        return;
+    }
+    if (auto *field = qobject_cast<QLineEdit *>(QApplication::focusWidget())) {
+        const QPoint middle = field->rect().center();
+        QContextMenuEvent request(QContextMenuEvent::Keyboard, middle, field->mapToGlobal(middle));
+        QApplication::sendEvent(field, &request);
+        return;
+    }
+    _menu->open_at(
+        mapToGlobal(QPoint(TITLE_BAR_LEFT + TITLE_INDENT, TITLE_BAR_TOP + TITLE_BAR_HEIGHT)),
+        settings_open, _is_on_top());
 }
 
 void Coinhaven::_handle_escape() {

@@ -13,7 +13,16 @@ inline const QString BACK = QStringLiteral("返回");
 inline const QString ON_TOP = QStringLiteral("置顶");
 inline const QString NOT_ON_TOP = QStringLiteral("普通");
 inline const QString CLOSE = QStringLiteral("×");
+inline const QString CLOSE_NAME = QStringLiteral("关闭");
 inline const QString START_AT_LOGIN = QStringLiteral("开机启动");
+inline const QString QUIT = QStringLiteral("退出");
+
+// What a click on each title button does, said when the pointer rests on it.
+inline const QString OPEN_SETTINGS_TIP = QStringLiteral("打开设置（也可双击金额）");
+inline const QString BACK_TIP = QStringLiteral("返回主页（Esc）");
+inline const QString ON_TOP_TIP = QStringLiteral("点击后不再保持在最前");
+inline const QString NOT_ON_TOP_TIP = QStringLiteral("点击后保持在最前");
+inline const QString CLOSE_TIP = QStringLiteral("关闭（Esc）");
 
 // Main page, before the first refresh fills it.
 inline const QString EARNED_CAPTION = QStringLiteral("今天已经赚到");

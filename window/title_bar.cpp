@@ -1,7 +1,6 @@
 #include "window/title_bar.h"
 
 #include <QBoxLayout>
-#include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
@@ -46,6 +45,9 @@ TitleBar::TitleBar(QWidget *parent) : QWidget(parent) {
                           PIN_BUTTON_CHARS);
     auto *close_button = _button(texts::CLOSE, "close_button", &TitleBar::close_clicked,
                                  COLORS.danger, CLOSE_BUTTON_CHARS);
+    close_button->setAccessibleName(texts::CLOSE_NAME);
+    _describe(close_button, texts::CLOSE_TIP);
+    show_page(false);
     for (TitleButton *button : {_page_button, _pin_button}) {
         row->addWidget(button, 0, Qt::AlignVCenter);
         row->addSpacing(TITLE_BUTTON_GAP);
@@ -55,18 +57,26 @@ TitleBar::TitleBar(QWidget *parent) : QWidget(parent) {
 
 void TitleBar::show_page(bool settings_open) {
     _page_button->setText(settings_open ? texts::BACK : texts::OPEN_SETTINGS);
+    _describe(_page_button, settings_open ? texts::BACK_TIP : texts::OPEN_SETTINGS_TIP);
 }
 
+// The label shows the state the window is in, which alone does not say what a click does.
 void TitleBar::show_on_top(bool on_top) {
     _pin_button->setText(on_top ? texts::ON_TOP : texts::NOT_ON_TOP);
+    _describe(_pin_button, on_top ? texts::ON_TOP_TIP : texts::NOT_ON_TOP_TIP);
+}
+
+// What a click does: in a tooltip for the pointer, and in the description a screen reader reads
+// after the button's name.
+void TitleBar::_describe(TitleButton *button, const QString &click) {
+    button->setToolTip(click);
+    button->setAccessibleDescription(click);
 }
 
 TitleButton *TitleBar::_button(const QString &text, const char *name, void (TitleBar::*clicked)(),
                                std::string_view foreground, int width_in_chars) {
     auto *button = new TitleButton(text, qcolor(foreground), width_in_chars, this);
     button->setObjectName(QString::fromLatin1(name));
-    // A right click on a button would otherwise reach the bar behind it and open its menu.
-    button->setContextMenuPolicy(Qt::PreventContextMenu);
     connect(button, &TitleButton::clicked, this, clicked);
     return button;
 }
@@ -96,10 +106,6 @@ void TitleBar::mouseReleaseEvent(QMouseEvent *event) {
         _drag_origin.reset();
         emit drag_finished();
     }
-}
-
-void TitleBar::contextMenuEvent(QContextMenuEvent *event) {
-    emit menu_requested(event->globalPos());
 }
 
 void TitleBar::_start_drag(QMouseEvent *event) {

@@ -25,19 +25,18 @@ class TitleBar : public QWidget {
     void page_clicked();
     void pin_clicked();
     void close_clicked();
-    void menu_requested(QPoint global_position);
 
   protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
-    void contextMenuEvent(QContextMenuEvent *event) override;
 
   private:
     TitleButton *_button(const QString &text, const char *name, void (TitleBar::*clicked)(),
                          std::string_view foreground, int width_in_chars);
     void _start_drag(QMouseEvent *event);
+    static void _describe(TitleButton *button, const QString &click);
 
     struct DragOrigin {
         QPoint pointer;  // on the screen, at the press

@@ -127,7 +127,7 @@ class TestX11Window : public QObject {
                  qPrintable(said()));
     }
 
-    void the_title_menu_switches_start_at_login_and_escape_closes_it_first() {
+    void the_menu_switches_start_at_login_and_escape_closes_it_first() {
         QVERIFY2(wait_until([&] { return geometry() == QRect(1500, 60, 390, 252); }),
                  qPrintable(said()));
         const QString entry =
@@ -136,20 +136,19 @@ class TestX11Window : public QObject {
         const auto open_menu = [&] {
             move_pointer(on_screen(TITLE_BAR));
             xdotool({"click", "3"});
-            return wait_until([&] {
+            const bool open = wait_until([&] {
                 const QStringList windows = visible_windows();
                 menu = windows.size() == 2 ? windows.at(windows.at(0) == window ? 1 : 0) : "";
                 return !menu.isEmpty();
             });
+            // As a person reads it before choosing: a menu closed by keys a few milliseconds
+            // after it showed, faster than anyone types, can swallow the next click.
+            QTest::qWait(300);
+            return open;
         };
         QVERIFY(open_menu());
-        // The one entry fills the menu but for its frame.
-        const QString menu_geometry = xdotool({"getwindowgeometry", menu});
-        const auto size = QRegularExpression("Geometry: (\\d+)x(\\d+)").match(menu_geometry);
-        QVERIFY2(size.hasMatch(), qPrintable(menu_geometry));
-        xdotool({"mousemove", "--window", menu, QString::number(size.captured(1).toInt() / 2),
-                 QString::number(size.captured(2).toInt() / 2)});
-        xdotool({"click", "1"});
+        // By the keyboard: 设置, 置顶, then 开机启动.
+        xdotool({"key", "Down", "Down", "Down", "Return"});
         QVERIFY2(wait_until([&] { return QFile::exists(entry); }), qPrintable(said()));
         QVERIFY2(wait_until([&] { return visible_windows() == QStringList{window}; }),
                  qPrintable(said()));

@@ -1,15 +1,18 @@
 #include <QAbstractButton>
 #include <QApplication>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolTip>
 #include <chrono>
 #include <vector>
 
 #include "display/amount_canvas.h"
 #include "display/progress_canvas.h"
+#include "style/style.h"
 #include "widget_parts.h"
 #include "window/border_frame.h"
 #include "window/coinhaven.h"
@@ -126,6 +129,31 @@ class TestCoinhaven : public QObject {
         QCOMPARE(status.top(), amount.bottom() + 1);
         QCOMPARE(progress.top(), status.bottom() + 1 + 9);
         QVERIFY(part(widget, "settings_page")->isHidden());
+    }
+
+    // The pin button's label shows the state, which alone does not say what a click does.
+    void the_title_buttons_say_what_a_click_does() {
+        const auto tip = [&](const char *button) {
+            return part<QAbstractButton>(widget, button)->toolTip();
+        };
+        QCOMPARE(tip("page_button"), "打开设置（也可双击金额）");
+        QCOMPARE(tip("pin_button"), "点击后不再保持在最前");
+        QCOMPARE(tip("close_button"), "关闭（Esc）");
+        part<QAbstractButton>(widget, "pin_button")->click();
+        QCOMPARE(tip("pin_button"), "点击后保持在最前");
+        part<QAbstractButton>(widget, "page_button")->click();
+        QCOMPARE(tip("page_button"), "返回主页（Esc）");
+
+        // Shown where the pointer rests, in the widget's own colours.
+        auto *close = part<QAbstractButton>(widget, "close_button");
+        QHelpEvent rest(QEvent::ToolTip, close->rect().center(),
+                        close->mapToGlobal(close->rect().center()));
+        QApplication::sendEvent(close, &rest);
+        QTRY_VERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), "关闭（Esc）");
+        QCOMPARE(QToolTip::palette().color(QPalette::ToolTipBase), qcolor(COLORS.surface));
+        QCOMPARE(QToolTip::palette().color(QPalette::ToolTipText), qcolor(COLORS.text));
+        QToolTip::hideText();
     }
 
     void title_bar_reads_left_to_right() {
@@ -246,32 +274,44 @@ class TestCoinhaven : public QObject {
         QTRY_VERIFY(widget.isNull());
     }
 
-    // A held Escape: one press, then the repeats the window system sends while it stays down.
+    // A held Escape: one press, then what X sends while it stays down, a release and a press at
+    // the same time stamp every 40 ms after 660 ms, in both forms Qt may deliver them: marked as
+    // repeats, or not when the press was not yet there as Qt read the release.
+    void a_held_escape_acts_once_from_the_settings_page_data() {
+        QTest::addColumn<bool>("marked");
+        QTest::newRow("repeats marked as such") << true;
+        QTest::newRow("repeats looking like presses") << false;
+    }
     void a_held_escape_acts_once_from_the_settings_page() {
+        QFETCH(bool, marked);
         widget->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(widget));
         part<QAbstractButton>(widget, "page_button")->click();
         auto *field = part(widget, "fields")->findChildren<SettingsField *>().at(1);
         field->setFocus();
         QTRY_VERIFY(field->hasFocus());
-        // Sent to the element with the focus, a key press first goes to the window's shortcuts.
-        const auto press = [&](bool repeat) {
-            QKeyEvent event(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, {}, repeat);
+        // To the element with the focus, as the window passes a key on.
+        const auto send = [&](QEvent::Type type, quint64 at, bool repeat) {
+            QKeyEvent event(type, Qt::Key_Escape, Qt::NoModifier, {}, repeat);
+            event.setTimestamp(at);
             QWidget *focused = QApplication::focusWidget();
             QApplication::sendEvent(focused ? focused : widget.data(), &event);
         };
-        press(false);
+        quint64 at = 1'000'000;
+        send(QEvent::KeyPress, at, false);
         QCOMPARE(widget->height(), 252);
-        for (int repeat = 0; repeat < 30 && widget->isVisible(); ++repeat) {
-            press(true);
+        at += 660;
+        for (int repeat = 0; repeat < 30 && widget->isVisible(); ++repeat, at += 40) {
+            send(QEvent::KeyRelease, at, marked);
+            send(QEvent::KeyPress, at, marked);
         }
         QTest::qWait(100);
         QVERIFY(!widget.isNull());
         QVERIFY(widget->isVisible());
         QCOMPARE(widget->height(), 252);
         // Let go, and press again: a fresh press closes from the main page.
-        QTest::keyRelease(widget->windowHandle(), Qt::Key_Escape);
-        QTest::keyClick(widget->windowHandle(), Qt::Key_Escape);
+        send(QEvent::KeyRelease, at + 10, false);
+        send(QEvent::KeyPress, at + 200, false);
         QTRY_VERIFY(widget.isNull());
     }
 

@@ -1,7 +1,7 @@
-// The title bar's context menu and its one entry, "开机启动": where a right click opens it, that
-// the entry writes and removes the start-at-login entry and shows what is on disk each time the
-// menu opens, that a failed write changes nothing, and that dragging, the double-click on the
-// amount and Escape behave as before.
+// The window's one context menu: where a right click and the keyboard open it, its four entries
+// (the page switch, 置顶, 开机启动, 退出) and what each does, that 开机启动 writes and removes the
+// start-at-login entry and shows what is on disk each time the menu opens, that a failed write
+// changes nothing, and that dragging, the double-click on the amount and Escape behave as before.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
@@ -26,7 +26,7 @@
 #include "window/coinhaven.h"
 #include "window/settings_field.h"
 #include "window/title_button.h"
-#include "window/title_menu.h"
+#include "window/window_menu.h"
 
 namespace {
 
@@ -51,7 +51,7 @@ int pixels_near(const QImage &image, const QRect &area, const QColor &colour, in
 
 }  // namespace
 
-class TestTitleMenu : public QObject {
+class TestWindowMenu : public QObject {
     Q_OBJECT
 
     std::unique_ptr<QTemporaryDir> root;
@@ -61,7 +61,7 @@ class TestTitleMenu : public QObject {
     QString system_entry() const { return root->filePath("system/autostart/" + ENTRY_NAME); }
     QString settings_path() const { return root->filePath("Goldmere/settings.json"); }
     QString program() const { return QCoreApplication::applicationFilePath(); }
-    TitleMenu *menu() const { return part<TitleMenu>(widget, "title_menu"); }
+    WindowMenu *menu() const { return part<WindowMenu>(widget, "window_menu"); }
     bool checked() const { return menu()->autostart_action()->isChecked(); }
 
     // Through the window, as the system delivers it: Qt turns the press into a context-menu
@@ -74,9 +74,10 @@ class TestTitleMenu : public QObject {
         right_click(part(widget, "titlebar"), {150, 23});
         QVERIFY(menu()->isVisible());
     }
-    void click_entry() {
+    void click_entry(QAction *entry = nullptr) {
         QVERIFY(menu()->isVisible());
-        const QPoint middle = menu()->actionGeometry(menu()->autostart_action()).center();
+        const QPoint middle =
+            menu()->actionGeometry(entry ? entry : menu()->autostart_action()).center();
         QTest::mouseClick(menu(), Qt::LeftButton, {}, middle);
         QTRY_VERIFY(!menu()->isVisible());
     }
@@ -113,10 +114,15 @@ class TestTitleMenu : public QObject {
         QVERIFY(menu()->isVisible());
         QCOMPARE(QApplication::activePopupWidget(), menu());
         QCOMPARE(menu()->pos(), target->mapToGlobal(at));
-        QCOMPARE(menu()->actions(), QList<QAction *>{menu()->autostart_action()});
-        QCOMPARE(menu()->autostart_action()->text(), "开机启动");
-        QVERIFY(menu()->autostart_action()->isCheckable());
-        QVERIFY(!checked());
+        QStringList entries;
+        for (const QAction *action : menu()->actions()) {
+            entries << (action->isSeparator()
+                            ? "—"
+                            : action->text() + (action->isCheckable()
+                                                    ? action->isChecked() ? " [x]" : " [ ]"
+                                                    : ""));
+        }
+        QCOMPARE(entries, QStringList({"设置", "置顶 [x]", "开机启动 [ ]", "—", "退出"}));
     }
 
     void the_entry_switches_start_at_login_and_reads_it_back() {
@@ -199,7 +205,60 @@ class TestTitleMenu : public QObject {
         QCOMPARE(checked(), on_before);
     }
 
-    void right_clicks_elsewhere_open_no_menu_data() {
+    void each_entry_does_what_its_button_does() {
+        open_menu();
+        click_entry(menu()->page_action());
+        QCOMPARE(part<QAbstractButton>(widget, "page_button")->text(), "返回");
+        QCOMPARE(widget->size(), QSize(390, 424));
+        open_menu();
+        QCOMPARE(menu()->page_action()->text(), "返回");
+        click_entry(menu()->page_action());
+        QCOMPARE(widget->size(), QSize(390, 252));
+
+        open_menu();
+        QVERIFY(menu()->pin_action()->isChecked());
+        click_entry(menu()->pin_action());
+        QVERIFY(!widget->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
+        QCOMPARE(part<QAbstractButton>(widget, "pin_button")->text(), "普通");
+        QTRY_VERIFY(read_file(settings_path()).contains("\"topmost\": false"));
+        open_menu();
+        QVERIFY(!menu()->pin_action()->isChecked());
+        click_entry(menu()->pin_action());
+        QCOMPARE(part<QAbstractButton>(widget, "pin_button")->text(), "置顶");
+
+        QVERIFY(QFile::remove(settings_path()));
+        open_menu();
+        click_entry(menu()->quit_action());
+        QTRY_VERIFY(widget.isNull());
+        QVERIFY(read_file(settings_path()).contains("\"topmost\": true"));  // saved as it closed
+    }
+
+    void the_menu_key_and_shift_f10_open_it_without_a_mouse_data() {
+        QTest::addColumn<QKeyCombination>("keys");
+        QTest::newRow("Menu") << QKeyCombination(Qt::Key_Menu);
+        QTest::newRow("Shift+F10") << QKeyCombination(Qt::SHIFT | Qt::Key_F10);
+    }
+    void the_menu_key_and_shift_f10_open_it_without_a_mouse() {
+        QFETCH(QKeyCombination, keys);
+        QCOMPARE(QApplication::focusWidget(), nullptr);  // nothing on the main page takes it
+        QTest::keyClick(widget->windowHandle(), keys.key(), keys.keyboardModifiers());
+        QTRY_VERIFY(menu()->isVisible());
+        // Down the entries and in: the first one switches the page.
+        QTest::keyClick(menu()->windowHandle(), Qt::Key_Down);
+        QTest::keyClick(menu()->windowHandle(), Qt::Key_Return);
+        QTRY_VERIFY(!menu()->isVisible());
+        QCOMPARE(widget->size(), QSize(390, 424));
+        // In a field the same keys open the field's own edit menu.
+        auto *field = part(widget, "fields")->findChild<SettingsField *>();
+        field->setFocus();
+        QTRY_VERIFY(field->hasFocus());
+        QTest::keyClick(widget->windowHandle(), keys.key(), keys.keyboardModifiers());
+        QTRY_VERIFY(QApplication::activePopupWidget() != nullptr);
+        QVERIFY(QApplication::activePopupWidget() != menu());
+        QApplication::activePopupWidget()->close();
+    }
+
+    void right_clicks_anywhere_but_in_a_field_open_the_menu_data() {
         QTest::addColumn<QString>("element");
         QTest::newRow("amount") << "amount";
         QTest::newRow("status line") << "status";
@@ -210,7 +269,7 @@ class TestTitleMenu : public QObject {
         QTest::newRow("settings field") << "field";
         QTest::newRow("settings page") << "settings page";
     }
-    void right_clicks_elsewhere_open_no_menu() {
+    void right_clicks_anywhere_but_in_a_field_open_the_menu() {
         QFETCH(QString, element);
         if (element == "field" || element == "settings page") {
             part<QAbstractButton>(widget, "page_button")->click();
@@ -228,12 +287,10 @@ class TestTitleMenu : public QObject {
         QWidget *target = targets.value(element);
         const QString page_text = part<QAbstractButton>(widget, "page_button")->text();
         right_click(target, target->rect().center());
-        QVERIFY(!menu()->isVisible());
         // A field keeps the edit menu of its own.
-        if (element != "field") {
-            QCOMPARE(QApplication::activePopupWidget(), nullptr);
-        } else if (QWidget *edit_menu = QApplication::activePopupWidget()) {
-            edit_menu->close();
+        QCOMPARE(menu()->isVisible(), element != "field");
+        if (QWidget *popup = QApplication::activePopupWidget()) {
+            popup->close();
         }
         // Nor does a right click act as a left one.
         QVERIFY(widget);
@@ -301,11 +358,13 @@ class TestTitleMenu : public QObject {
                      qcolor(COLORS.border));
             QCOMPARE(image.pixelColor(entry.right() - 1, entry.top() + 1), qcolor(COLORS.window));
             QCOMPARE(pixels_near(image, check_column, qcolor(COLORS.gold), 24) > 8, on);
+            // The box shows, empty or ticked: its four sides, 12 px each.
+            QVERIFY(pixels_near(image, check_column, qcolor(COLORS.border), 0) >= 40);
             // Antialiased strokes a pixel wide reach their colour in few pixels.
             QVERIFY(pixels_near(image, text_area, qcolor(COLORS.text), 90) > 20);
         }
     }
 };
 
-QTEST_MAIN(TestTitleMenu)
-#include "tst_title_menu.moc"
+QTEST_MAIN(TestWindowMenu)
+#include "tst_window_menu.moc"
