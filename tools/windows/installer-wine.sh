@@ -110,7 +110,8 @@ echo "daygild: 0.0.1 installed silently: program, icon, Start menu shortcut æ—¥è
 iwine "$install_dir/daygild.exe" >"$INSTALLER/daygild.log" 2>&1 &
 widget_pid=$!
 find_widget() { xdotool search --onlyvisible --name '^Daygild$' | grep -q .; }
-wait_for 180 find_widget || installer_fail "the installed daygild.exe showed no window within 180 s"
+wait_for 180 find_widget || installer_fail "the installed daygild.exe showed no window within 180 s;" \
+    "its windows: $(xwininfo -root -tree | grep -i -E 'daygild|coinhaven')"
 echo "daygild: the installed daygild.exe shows its window"
 
 # The upgrade closes the running widget (it saves and ends) before it replaces the program.
