@@ -2,14 +2,16 @@
 # Builds the portable Windows program on Debian: installs the cross tools, builds a static Qt
 # once (cached outside the tree), cross-builds Daygild and its test suites, and packs
 # build-windows/daygild-<version>-win64.zip: daygild.exe (one file, the MinGW runtime linked in)
-# and assets/goldmere.ico beside it.
+# and assets/goldmere.ico beside it, and the per-user installer daygild-<version>-win64.msi of the
+# same two files.
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 source "$ROOT/tools/windows/build-qt.sh"
 
 WINDOWS_BUILD_DIR=${DAYGILD_WINDOWS_BUILD_DIR:-$ROOT/build-windows}
 # Debian's Qt supplies the host tools (moc, rcc, uic) that match the Qt source.
 WINDOWS_PACKAGES=(cmake ninja-build perl xz-utils zip unzip qt6-base-dev rapidjson-dev wine wine64
-                  g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64)
+                  g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
+                  wixl msitools)
 
 # RapidJSON is header-only; a folder of its own keeps /usr/include out of every MinGW compile.
 rapidjson_package() {
@@ -46,7 +48,8 @@ cmake --build "$WINDOWS_BUILD_DIR"
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$WINDOWS_BUILD_DIR/CMakeCache.txt")
 stage=$WINDOWS_BUILD_DIR/zip/daygild-$version-win64
 zip_file=$WINDOWS_BUILD_DIR/daygild-$version-win64.zip
-rm -rf "$WINDOWS_BUILD_DIR/zip" "$zip_file"
+msi_file=$WINDOWS_BUILD_DIR/daygild-$version-win64.msi
+rm -rf "$WINDOWS_BUILD_DIR/zip" "$zip_file" "$msi_file"
 mkdir -p "$stage/assets"
 # Qt's project set-up puts every program of a Windows build in the top folder.
 x86_64-w64-mingw32-strip -o "$stage/daygild.exe" "$WINDOWS_BUILD_DIR/daygild.exe"
@@ -62,3 +65,8 @@ if [ -n "$foreign" ]; then
 fi
 echo "daygild: $(basename "$zip_file"), $(stat -c %s "$zip_file") bytes:"
 unzip -l "$zip_file"
+
+# The installer puts the same two files in place.
+"$ROOT/tools/windows/build-msi.sh" "$version" "$stage/daygild.exe" "$stage/assets/goldmere.ico" \
+    "$msi_file"
+echo "daygild: $(basename "$msi_file"), $(stat -c %s "$msi_file") bytes"

@@ -1,14 +1,23 @@
 #!/usr/bin/env bash
 # Builds the Windows program (tools/build-windows.sh), then, under Wine on Xvfb with openbox, runs
-# every cross-built test suite through CTest and the end-to-end check of the real daygild.exe
-# from the zip. Non-zero on any failure.
+# every cross-built test suite through CTest, the end-to-end check of the real daygild.exe from
+# the zip and the check of the installer on a Wine prefix of its own. Non-zero on any failure;
+# each step says how long it took.
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 
 WINDOWS_BUILD_DIR=${DAYGILD_WINDOWS_BUILD_DIR:-$ROOT/build-windows}
 WINE_PREFIX=$WINDOWS_BUILD_DIR/wine-prefix
 X_PACKAGES=(xvfb xauth openbox xdotool x11-utils x11-xserver-utils imagemagick)
 
-"$ROOT/tools/build-windows.sh"
+# timed WHAT COMMAND...: runs the command (a sourced script too), then says how long it took.
+timed() {
+    local what=$1 started=$SECONDS
+    shift
+    "$@"
+    echo "daygild: $what took $((SECONDS - started)) s"
+}
+
+timed "the Windows build" "$ROOT/tools/build-windows.sh"
 ZIP_FILE=$(ls "$WINDOWS_BUILD_DIR"/daygild-*-win64.zip)
 install_missing "${BUILD_PACKAGES[@]}" "${X_PACKAGES[@]}"
 build window_shot_check  # reads the screenshots, natively
@@ -51,5 +60,6 @@ if [ ! -f "$WINE_PREFIX/system.reg" ]; then
     WINEPREFIX=$WINE_PREFIX wineserver --wait
 fi
 
-ctest --test-dir "$WINDOWS_BUILD_DIR" --output-on-failure -j2
-source "$ROOT/tools/windows/e2e-wine.sh"
+timed "the suites under Wine" ctest --test-dir "$WINDOWS_BUILD_DIR" --output-on-failure -j2
+timed "the end-to-end check" source "$ROOT/tools/windows/e2e-wine.sh"
+timed "the installer check" source "$ROOT/tools/windows/installer-wine.sh"

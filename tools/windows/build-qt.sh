@@ -46,8 +46,17 @@ build_windows_qt() {
     key=$(qt_cache_key)
     prefix=$QT_WINDOWS_CACHE/$key
     QT_WINDOWS=$prefix
+    # Two builds at once share one cache entry: the second waits for the first, then reuses its
+    # Qt. The lock is let go once Qt is there, or by the kernel when a killed build ends.
+    mkdir -p "$QT_WINDOWS_CACHE"
+    exec {QT_LOCK_FD}>"$QT_WINDOWS_CACHE/$key.lock"
+    if ! flock -n "$QT_LOCK_FD"; then
+        echo "daygild: waiting for the other build that holds $QT_WINDOWS_CACHE/$key.lock"
+        flock "$QT_LOCK_FD"
+    fi
     if [ -f "$prefix/.complete" ]; then
         echo "daygild: reusing the Windows Qt in $prefix"
+        exec {QT_LOCK_FD}>&-
         return 0
     fi
     echo "daygild: building a static Windows Qt into $prefix (about 40 minutes on two cores, once)"
@@ -75,5 +84,6 @@ build_windows_qt() {
     cmake --install "$work/build" >/dev/null
     rm -rf "$work"
     touch "$prefix/.complete"
+    exec {QT_LOCK_FD}>&-
     echo "daygild: Windows Qt built in $((SECONDS - started)) s"
 }
