@@ -21,12 +21,10 @@ void bring_to_front(QWidget *widget) {
 }  // namespace
 
 int main(int argc, char *argv[]) {
-    // Without a display Qt would abort; say what is wrong and how to see the widget anyway.
+    // Without a display Qt would abort; say what is wrong and where the widget can run.
     const QString no_display = display_server::choose();
     if (!no_display.isEmpty()) {
-        std::fprintf(stderr,
-                     "daygild: %s; to see the widget without one, render it to PNG with "
-                     "build/tools/snapshot\n",
+        std::fprintf(stderr, "daygild: %s; start it from a desktop session (X11 or Wayland)\n",
                      qPrintable(no_display));
         return 2;
     }

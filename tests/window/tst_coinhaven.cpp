@@ -92,6 +92,18 @@ class TestCoinhaven : public QObject {
     std::unique_ptr<QTemporaryDir> settings_root;
     QPointer<Coinhaven> widget;
 
+    // The settings page open in the active window, with the keyboard in its workdays field.
+    SettingsField *focus_a_field_on_the_settings_page() {
+        widget->activateWindow();
+        if (!QTest::qWaitForWindowActive(widget)) {
+            return nullptr;
+        }
+        part<QAbstractButton>(widget, "page_button")->click();
+        auto *field = part(widget, "fields")->findChildren<SettingsField *>().at(1);
+        field->setFocus();
+        return QTest::qWaitFor([&] { return field->hasFocus(); }) ? field : nullptr;
+    }
+
   private slots:
     void init() {
         clock = TestClock{};
@@ -255,12 +267,8 @@ class TestCoinhaven : public QObject {
     // main page edited a setting out of sight.
     void keys_after_leaving_the_settings_page_act_on_nothing() {
         QFETCH(bool, by_escape);
-        widget->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(widget));
-        part<QAbstractButton>(widget, "page_button")->click();
-        auto *field = part(widget, "fields")->findChildren<SettingsField *>().at(1);
-        field->setFocus();
-        QTRY_VERIFY(field->hasFocus());
+        SettingsField *field = focus_a_field_on_the_settings_page();
+        QVERIFY(field);
         if (by_escape) {
             QTest::keyClick(widget->windowHandle(), Qt::Key_Escape);
         } else {
@@ -284,12 +292,8 @@ class TestCoinhaven : public QObject {
     }
     void a_held_escape_acts_once_from_the_settings_page() {
         QFETCH(bool, marked);
-        widget->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(widget));
-        part<QAbstractButton>(widget, "page_button")->click();
-        auto *field = part(widget, "fields")->findChildren<SettingsField *>().at(1);
-        field->setFocus();
-        QTRY_VERIFY(field->hasFocus());
+        SettingsField *field = focus_a_field_on_the_settings_page();
+        QVERIFY(field);
         // To the element with the focus, as the window passes a key on.
         const auto send = [&](QEvent::Type type, quint64 at, bool repeat) {
             QKeyEvent event(type, Qt::Key_Escape, Qt::NoModifier, {}, repeat);
