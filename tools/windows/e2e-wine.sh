@@ -64,8 +64,10 @@ import -window root "$WINDOWS_BUILD_DIR/wine-main-page.png"
     e2e_fail "the screenshot check failed (kept in $WINDOWS_BUILD_DIR/wine-main-page.png)"
 
 # A click on the title gives the window the keyboard; Escape on the main page closes and saves.
+# The key goes to the window with the keyboard, as a person's would: Wine may have given the
+# widget a new X window since it was found (once seen as BadWindow).
 xdotool mousemove 1540 85 click 1
-xdotool key --window "$window" Escape
+xdotool key Escape
 running() { local state; state=$(ps -o stat= -p "$daygild_pid") && [[ $state != Z* ]]; }
 wait_for 60 eval '! running' || e2e_fail "Escape did not end daygild.exe"
 wait "$daygild_pid" || e2e_fail "daygild.exe ended with status $?"
