@@ -211,5 +211,5 @@ void Coinhaven::_apply_rounded_window() {
     }
     // A size set a moment ago by a page switch must be in force before it is measured.
     QCoreApplication::sendPostedEvents();
-    round_window_corners(reinterpret_cast<void *>(winId()), *functions);
+    round_window_corners(reinterpret_cast<void *>(winId()), devicePixelRatioF(), *functions);
 }
