@@ -16,6 +16,9 @@ dpi_cleanup() {
 }
 
 rm -rf "$(dirname "$settings_file")"
+# The Escape that ended the run before went to a window that closed on its press; Wine may
+# still take the key for held, and would close the next widget with it.
+xdotool keyup Escape
 set_dpi 144
 "$ROOT/tools/windows/wine-run.sh" "$WINE_PREFIX" "$exe" >"$E2E/daygild.log" 2>&1 &
 daygild_pid=$!
