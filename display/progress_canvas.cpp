@@ -62,6 +62,12 @@ bool ProgressCanvas::_same_on_screen(const QLineF &a, const QLineF &b) const {
            step(a.x2()) == step(b.x2()) && step(a.y2()) == step(b.y2());
 }
 
+display::PixelGrid ProgressCanvas::pixel_grid() const {
+    const double ratio = devicePixelRatioF();
+    const QPoint at = mapTo(window(), QPoint(0, 0));
+    return {.left = at.x() * ratio, .top = at.y() * ratio, .ratio = ratio};
+}
+
 void ProgressCanvas::set_line_visible(LineHandle handle, bool visible) {
     LineItem &item = _lines[handle.index];
     if (item.visible == visible) {

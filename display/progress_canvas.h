@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "display/canvas_items.h"
+#include "display/progress_rules.h"
 
 // The 8-px band under the status line that shows the elapsed share of the shift: round-ended
 // lines, stacked in creation order. It repaints only where a line changes on screen, so the
@@ -22,6 +23,9 @@ class ProgressCanvas : public QWidget {
     void set_line_visible(LineHandle handle, bool visible);
 
     const std::vector<LineItem> &lines() const { return _lines; }
+
+    // The canvas's place on the device pixels of its window.
+    display::PixelGrid pixel_grid() const;
 
   signals:
     void resized();

@@ -1,5 +1,7 @@
 #include "platform/rounded_corners.h"
 
+#include <cmath>
+
 namespace {
 
 constexpr unsigned long DWMWA_WINDOW_CORNER_PREFERENCE = 33;
@@ -7,7 +9,7 @@ constexpr std::int32_t DWMWCP_ROUND = 2;
 
 }  // namespace
 
-void round_window_corners(void *window, const CornerFunctions &functions) {
+void round_window_corners(void *window, double scale, const CornerFunctions &functions) {
     if (!functions.GetParent) {
         return;
     }
@@ -18,6 +20,7 @@ void round_window_corners(void *window, const CornerFunctions &functions) {
     if (!functions.GetWindowRect) {
         return;
     }
+    // The system measures the window in device pixels.
     CornerRect rect;
     functions.GetWindowRect(window, &rect);
     const int width = rect.right - rect.left;
@@ -26,8 +29,8 @@ void round_window_corners(void *window, const CornerFunctions &functions) {
     if (!functions.CreateRoundRectRgn) {
         return;
     }
-    void *region =
-        functions.CreateRoundRectRgn(0, 0, width + 1, height + 1, CORNER_RADIUS, CORNER_RADIUS);
+    const int radius = static_cast<int>(std::lround(CORNER_RADIUS * scale));
+    void *region = functions.CreateRoundRectRgn(0, 0, width + 1, height + 1, radius, radius);
     if (!functions.SetWindowRgn) {
         return;
     }

@@ -35,9 +35,11 @@ struct CornerFunctions {
                                             const void *value, unsigned long size) = nullptr;
 };
 
-// Rounds the corners of the top-level window above `window`. Stops silently at the first
-// missing function; what was done before it stays in effect.
-void round_window_corners(void *window, const CornerFunctions &functions);
+// Rounds the corners of the top-level window above `window`. `scale` is the window's device
+// pixels per Qt pixel (1.5 at 144 dpi): the region fits the window's size in device pixels, and
+// its corners are CORNER_RADIUS times `scale`. Stops silently at the first missing function;
+// what was done before it stays in effect.
+void round_window_corners(void *window, double scale, const CornerFunctions &functions);
 
 // The functions of user32, gdi32 and dwmapi on Windows; nothing elsewhere.
 std::optional<CornerFunctions> load_corner_functions();

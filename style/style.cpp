@@ -41,11 +41,11 @@ QFont money_font(int points) {
 }
 
 QString field_style_sheet() {
-    // QLineEdit keeps 2 px left/right and 1 px top/bottom of its own inside the padding.
+    // QLineEdit keeps 2 px left/right and 1 px top/bottom of its own inside the padding. The
+    // 1-px border only takes its room: the field paints its frame and background itself.
     return QStringLiteral(
-               "QLineEdit { background: %1; color: %2; border: 1px solid %3; border-radius: 0;"
-               " padding: 7px 8px; selection-background-color: %4; selection-color: %2; }"
-               "QLineEdit:focus { border-color: %5; }")
-        .arg(qstring(COLORS.input), qstring(COLORS.text), qstring(COLORS.border),
-             qstring(COLORS.gold_dim), qstring(COLORS.gold));
+               "QLineEdit { background: transparent; color: %1; border: 1px solid transparent;"
+               " border-radius: 0; padding: 7px 8px; selection-background-color: %2;"
+               " selection-color: %1; }")
+        .arg(qstring(COLORS.text), qstring(COLORS.gold_dim));
 }

@@ -20,6 +20,7 @@ void install_font_substitutes();
 QFont interface_font(int points, bool bold = false);
 QFont money_font(int points);
 
-// The look of the four settings fields: flat one-colour frame, `border` at rest and `gold`
-// while focused, text inset 10 px left and right and 8 px top and bottom.
+// The text of the four settings fields, inset 10 px left and right and 8 px top and bottom
+// within room for a 1-px frame, which the fields paint themselves: `border` at rest and `gold`
+// while focused, on `input`.
 QString field_style_sheet();

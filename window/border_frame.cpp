@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+#include "window/pixel_frame.h"
+
 BorderFrame::BorderFrame(const QColor &background, const QColor &line, QWidget *parent)
     : QFrame(parent), _background(background), _line(line) {
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -10,6 +12,5 @@ BorderFrame::BorderFrame(const QColor &background, const QColor &line, QWidget *
 
 void BorderFrame::paintEvent(QPaintEvent *) {
     QPainter painter(this);
-    painter.fillRect(rect(), _line);
-    painter.fillRect(rect().adjusted(1, 1, -1, -1), _background);
+    paint_pixel_frame(painter, rect(), _line, _background);
 }

@@ -3,7 +3,8 @@
 #include <QColor>
 #include <QFrame>
 
-// A frame filled with one colour inside a 1-px line of another; its children lie within the line.
+// A frame filled with one colour inside a 1-px line of another (whole device pixels wide at any
+// scale factor); its children lie within the line.
 class BorderFrame : public QFrame {
     Q_OBJECT
   public:

@@ -195,8 +195,8 @@ void Coinhaven::_animate_gold_effect() {
 }
 
 void Coinhaven::_draw_progress() {
-    const display::ProgressLines lines =
-        display::progress_lines(_progress_canvas->width(), _progress);
+    const display::ProgressLines lines = display::progress_lines(
+        _progress_canvas->width(), _progress, _progress_canvas->pixel_grid());
     _progress_canvas->move_line(progress_track, lines.track);
     if (!lines.fill) {
         // The fill keeps its old length while hidden.

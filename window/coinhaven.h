@@ -52,6 +52,7 @@ class Coinhaven : public QWidget {
 
   private:
     void _configure_window();
+    void _fix_size(int height);
     void _configure_styles();
     void _build_ui();
     QWidget *_build_main_page(QWidget *parent);

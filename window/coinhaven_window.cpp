@@ -47,8 +47,17 @@ void Coinhaven::_configure_window() {
     }
     setWindowFlag(Qt::FramelessWindowHint);
     setWindowFlag(Qt::WindowStaysOnTopHint, counts_as_on(config_data.topmost));
-    setFixedSize(WINDOW_WIDTH, MAIN_HEIGHT);  // also keeps the user from resizing it
+    _fix_size(MAIN_HEIGHT);
     move(start_position(config_data.x, config_data.y));
+}
+
+// A fixed size also keeps the user from resizing the window. Qt asks X11 window managers for
+// sizes in steps of round(scale factor) device pixels above a base size of 0, so at 1.5 a
+// window manager would make the 585 device pixels of the width 584; a base of the size itself
+// leaves the size as it is.
+void Coinhaven::_fix_size(int height) {
+    setFixedSize(WINDOW_WIDTH, height);
+    setBaseSize(WINDOW_WIDTH, height);
 }
 
 void Coinhaven::_bind_events() {
@@ -174,7 +183,7 @@ void Coinhaven::_toggle_page() {
     // The window grows and shrinks downwards: its top-left corner stays where it was, unless the
     // settings page would reach below its screen's free area; then the window goes up just
     // enough, and back down with the main page unless it was moved in between.
-    setFixedSize(WINDOW_WIDTH, settings_open ? SETTINGS_HEIGHT : MAIN_HEIGHT);
+    _fix_size(settings_open ? SETTINGS_HEIGHT : MAIN_HEIGHT);
     if (settings_open) {
         const QPoint fitted(top_left.x(), top_within(top_left.y(), SETTINGS_HEIGHT, _free_area()));
         if (fitted != top_left) {
@@ -214,5 +223,5 @@ void Coinhaven::_apply_rounded_window() {
     }
     // A size set a moment ago by a page switch must be in force before it is measured.
     QCoreApplication::sendPostedEvents();
-    round_window_corners(reinterpret_cast<void *>(winId()), *functions);
+    round_window_corners(reinterpret_cast<void *>(winId()), devicePixelRatioF(), *functions);
 }

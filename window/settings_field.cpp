@@ -4,6 +4,7 @@
 #include <QProxyStyle>
 
 #include "style/style.h"
+#include "window/pixel_frame.h"
 
 namespace {
 
@@ -22,7 +23,11 @@ class NoCaretStyle : public QProxyStyle {
 }  // namespace
 
 SettingsField::SettingsField(const QColor &caret, QWidget *parent)
-    : QLineEdit(parent), _caret(caret) {
+    : QLineEdit(parent),
+      _caret(caret),
+      _line(qcolor(COLORS.border)),
+      _focused_line(qcolor(COLORS.gold)),
+      _background(qcolor(COLORS.input)) {
     auto *style = new NoCaretStyle;
     style->setParent(this);
     setStyle(style);
@@ -31,6 +36,10 @@ SettingsField::SettingsField(const QColor &caret, QWidget *parent)
 }
 
 void SettingsField::paintEvent(QPaintEvent *event) {
+    {
+        QPainter painter(this);
+        paint_pixel_frame(painter, rect(), hasFocus() ? _focused_line : _line, _background);
+    }
     QLineEdit::paintEvent(event);
     if (!hasFocus() || hasSelectedText()) {
         return;

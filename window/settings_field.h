@@ -4,7 +4,9 @@
 #include <QLineEdit>
 
 // A settings field in the flat field style, with a caret in its own colour: QLineEdit draws
-// the caret in the text colour, so the field hides that one and paints its own.
+// the caret in the text colour, so the field hides that one and paints its own. The field
+// paints its frame and background itself too, so that the line lies on whole device pixels at
+// any scale factor; the style sheet gives the text, the metrics and the selection.
 class SettingsField : public QLineEdit {
     Q_OBJECT
   public:
@@ -15,4 +17,7 @@ class SettingsField : public QLineEdit {
 
   private:
     QColor _caret;
+    QColor _line;
+    QColor _focused_line;
+    QColor _background;
 };

@@ -35,7 +35,7 @@ class TestNativeCorners : public QObject {
     // Whatever the window manager answers to the corner request (a system without it answers
     // "not implemented"), the region stays on the top-level window.
     void the_top_level_window_is_clipped_to_the_rounded_region() {
-        round_window_corners(_child, *load_corner_functions());
+        round_window_corners(_child, 1.0, *load_corner_functions());
 
         HRGN region = CreateRectRgn(0, 0, 0, 0);
         QCOMPARE(GetWindowRgn(_window, region), COMPLEXREGION);
@@ -57,9 +57,9 @@ class TestNativeCorners : public QObject {
 
     // A page switch applies the corners again to the new height; the old region is replaced.
     void a_new_height_gets_a_new_region() {
-        round_window_corners(_child, *load_corner_functions());
+        round_window_corners(_child, 1.0, *load_corner_functions());
         SetWindowPos(_window, nullptr, 0, 0, 390, 424, SWP_NOMOVE | SWP_NOZORDER);
-        round_window_corners(_child, *load_corner_functions());
+        round_window_corners(_child, 1.0, *load_corner_functions());
 
         HRGN region = CreateRectRgn(0, 0, 0, 0);
         QCOMPARE(GetWindowRgn(_window, region), COMPLEXREGION);

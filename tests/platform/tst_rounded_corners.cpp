@@ -72,17 +72,34 @@ class TestRoundedCorners : public QObject {
   private slots:
     void init() { fake = FakeSystem{}; }
 
+    // The window as Windows measures it, in device pixels: 390 × 252 or 390 × 424 Qt pixels at
+    // each scale factor; the corners grow with the factor.
     void rounds_the_top_level_window_at_its_measured_size_data() {
+        QTest::addColumn<double>("scale");
+        QTest::addColumn<int>("width");
         QTest::addColumn<int>("height");
         QTest::addColumn<QList<qint64>>("region");
-        QTest::newRow("main page") << 252 << QList<qint64>{0, 0, 391, 253, 26, 26};
-        QTest::newRow("settings page") << 424 << QList<qint64>{0, 0, 391, 425, 26, 26};
+        QTest::newRow("main page") << 1.0 << 390 << 252 << QList<qint64>{0, 0, 391, 253, 26, 26};
+        QTest::newRow("settings page")
+            << 1.0 << 390 << 424 << QList<qint64>{0, 0, 391, 425, 26, 26};
+        QTest::newRow("main page at 125 %")
+            << 1.25 << 488 << 315 << QList<qint64>{0, 0, 489, 316, 33, 33};
+        QTest::newRow("settings page at 150 %")
+            << 1.5 << 585 << 636 << QList<qint64>{0, 0, 586, 637, 39, 39};
+        QTest::newRow("main page at 150 %")
+            << 1.5 << 585 << 378 << QList<qint64>{0, 0, 586, 379, 39, 39};
+        QTest::newRow("settings page at 175 %")
+            << 1.75 << 683 << 742 << QList<qint64>{0, 0, 684, 743, 46, 46};
+        QTest::newRow("main page at 200 %")
+            << 2.0 << 780 << 504 << QList<qint64>{0, 0, 781, 505, 52, 52};
     }
     void rounds_the_top_level_window_at_its_measured_size() {
+        QFETCH(double, scale);
+        QFETCH(int, width);
         QFETCH(int, height);
         QFETCH(QList<qint64>, region);
-        fake.window_rect = {-1200, 300, -1200 + 390, 300 + height};
-        round_window_corners(handle(3), all_functions());
+        fake.window_rect = {-1200, 300, -1200 + width, 300 + height};
+        round_window_corners(handle(3), scale, all_functions());
         QCOMPARE(fake.calls, QStringList({"GetParent 3", "GetParent 2", "GetParent 1",
                                           "GetWindowRect 1", "CreateRoundRectRgn",
                                           "SetWindowRgn 1 77 1", "DwmSetWindowAttribute 1 33 4"}));
@@ -92,7 +109,7 @@ class TestRoundedCorners : public QObject {
 
     void a_refused_region_is_deleted_and_the_corners_still_asked_for() {
         fake.set_window_rgn_result = 0;
-        round_window_corners(handle(1), all_functions());
+        round_window_corners(handle(1), 1.0, all_functions());
         QCOMPARE(fake.calls.mid(3), QStringList({"SetWindowRgn 1 77 1", "DeleteObject 77",
                                                  "DwmSetWindowAttribute 1 33 4"}));
     }
@@ -121,7 +138,7 @@ class TestRoundedCorners : public QObject {
         } else {
             functions.DwmSetWindowAttribute = nullptr;
         }
-        round_window_corners(handle(1), functions);
+        round_window_corners(handle(1), 1.0, functions);
         QCOMPARE(fake.calls.isEmpty() ? QString() : fake.calls.last(), last_call);
     }
 
