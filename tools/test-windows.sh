@@ -62,4 +62,5 @@ fi
 
 timed "the suites under Wine" ctest --test-dir "$WINDOWS_BUILD_DIR" --output-on-failure -j2
 timed "the end-to-end check" source "$ROOT/tools/windows/e2e-wine.sh"
+timed "the end-to-end check at 144 dpi" source "$ROOT/tools/windows/e2e-wine-144dpi.sh"
 timed "the installer check" source "$ROOT/tools/windows/installer-wine.sh"

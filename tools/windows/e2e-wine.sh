@@ -70,6 +70,9 @@ xdotool mousemove 1540 85 click 1
 xdotool key Escape
 running() { local state; state=$(ps -o stat= -p "$daygild_pid") && [[ $state != Z* ]]; }
 wait_for 60 eval '! running' || e2e_fail "Escape did not end daygild.exe"
+# The window closed on the press, so Wine saw no release; released again, the key cannot pass
+# for held to the widgets the later checks start.
+xdotool keyup Escape
 wait "$daygild_pid" || e2e_fail "daygild.exe ended with status $?"
 daygild_pid=
 printf '{\r\n  "monthly_salary": "10000",\r\n  "workdays": "21.75",\r\n  "start_time": "09:00",\r\n  "end_time": "18:00",\r\n  "x": 1500,\r\n  "y": 60,\r\n  "topmost": true\r\n}' >"$E2E/expected.json"
