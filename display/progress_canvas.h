@@ -23,6 +23,13 @@ class ProgressCanvas : public QWidget {
 
     const std::vector<LineItem> &lines() const { return _lines; }
 
+    // The share a screen reader reads, in percent and as text. Setting it tells no one, so it may
+    // follow every refresh; announce_reading tells screen readers, at a pace the caller chooses.
+    void set_reading(double percent, const QString &text);
+    double reading_percent() const { return _reading_percent; }
+    const QString &reading_text() const { return _reading_text; }
+    void announce_reading();
+
   signals:
     void resized();
 
@@ -42,4 +49,6 @@ class ProgressCanvas : public QWidget {
     std::vector<LineItem> _lines;
     std::vector<LinePaint> _line_paints;
     QColor _background;
+    double _reading_percent = 0.0;
+    QString _reading_text;
 };
