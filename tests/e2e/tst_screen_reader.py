@@ -110,11 +110,13 @@ def missing_tool():
 def start_x_server(log):
     """Xvfb on a display it picks itself, which it writes once it accepts clients. It writes the
     number and the line end apart and ends if either write fails, so the line is read whole and
-    the pipe stays open while it runs."""
+    the pipe stays open while it runs. Without -noreset it would reset whenever its last client
+    leaves, as the programs of the accessibility bus may before the widget connects, and turn
+    the widget away."""
     read_end, write_end = os.pipe()
     server = subprocess.Popen(
         ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x800x24", "-nolisten",
-         "tcp", "-extension", "GLX"],
+         "tcp", "-noreset", "-extension", "GLX"],
         pass_fds=[write_end], stdout=log, stderr=log, preexec_fn=end_with_parent)
     os.close(write_end)
     written = b""
