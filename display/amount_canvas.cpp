@@ -1,5 +1,6 @@
 #include "display/amount_canvas.h"
 
+#include <QAccessible>
 #include <QFontMetricsF>
 #include <QPaintEvent>
 #include <QPainter>
@@ -7,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "display/canvas_accessibility.h"
 #include "style/style.h"
 
 namespace {
@@ -35,6 +37,7 @@ QRect star_box(const display::StarPoints &points) {
 AmountCanvas::AmountCanvas(QWidget *parent) : QWidget(parent), _background(qcolor(COLORS.window)) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFixedHeight(HEIGHT);
+    install_canvas_accessibility();
 }
 
 TextHandle AmountCanvas::create_text(QPointF position, const QString &text, const QFont &font,
@@ -117,6 +120,11 @@ void AmountCanvas::set_polygon_style(PolygonHandle handle, const QColor &fill, b
     PolygonPaint &paint = _polygon_paints[handle.index];
     paint.brush = QBrush(fill);
     update(paint.dirty);
+}
+
+void AmountCanvas::announce_reading() {
+    QAccessibleEvent event(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&event);
 }
 
 const AmountCanvas::TextShape &AmountCanvas::_shape_of(const QString &text, const QFont &font) {

@@ -40,6 +40,12 @@ class AmountCanvas : public QWidget {
     // The memory the painted texts take while they are kept, in bytes.
     qsizetype text_layer_bytes() const { return _lower_texts.bytes(); }
 
+    // What a screen reader reads for the canvas. Setting it tells no one, so it may follow every
+    // refresh; announce_reading tells screen readers, at a pace the caller chooses.
+    void set_reading(const QString &text) { _reading = text; }
+    const QString &reading() const { return _reading; }
+    void announce_reading();
+
   signals:
     void resized();
 
@@ -84,4 +90,5 @@ class AmountCanvas : public QWidget {
     TextShape _last_shape;
     QColor _background;
     CachedLayer _lower_texts;
+    QString _reading;
 };

@@ -1,9 +1,11 @@
 #include "display/progress_canvas.h"
 
+#include <QAccessible>
 #include <QPaintEvent>
 #include <QPainter>
 #include <cmath>
 
+#include "display/canvas_accessibility.h"
 #include "style/style.h"
 
 namespace {
@@ -27,6 +29,7 @@ ProgressCanvas::ProgressCanvas(QWidget *parent)
     : QWidget(parent), _background(qcolor(COLORS.window)) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFixedHeight(HEIGHT);
+    install_canvas_accessibility();
 }
 
 LineHandle ProgressCanvas::create_line(const QLineF &line, const QColor &fill, double width) {
@@ -75,6 +78,16 @@ void ProgressCanvas::set_line_visible(LineHandle handle, bool visible) {
     }
     item.visible = visible;
     update(_line_paints[handle.index].dirty);
+}
+
+void ProgressCanvas::set_reading(double percent, const QString &text) {
+    _reading_percent = percent;
+    _reading_text = text;
+}
+
+void ProgressCanvas::announce_reading() {
+    QAccessibleValueChangeEvent event(this, _reading_percent);
+    QAccessible::updateAccessibility(&event);
 }
 
 void ProgressCanvas::paintEvent(QPaintEvent *event) {

@@ -27,6 +27,13 @@ class ProgressCanvas : public QWidget {
     // The canvas's place on the device pixels of its window.
     display::PixelGrid pixel_grid() const;
 
+    // The share a screen reader reads, in percent and as text. Setting it tells no one, so it may
+    // follow every refresh; announce_reading tells screen readers, at a pace the caller chooses.
+    void set_reading(double percent, const QString &text);
+    double reading_percent() const { return _reading_percent; }
+    const QString &reading_text() const { return _reading_text; }
+    void announce_reading();
+
   signals:
     void resized();
 
@@ -46,4 +53,6 @@ class ProgressCanvas : public QWidget {
     std::vector<LineItem> _lines;
     std::vector<LinePaint> _line_paints;
     QColor _background;
+    double _reading_percent = 0.0;
+    QString _reading_text;
 };

@@ -7,9 +7,10 @@ source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 # look at it with xprop, cover it with xmessage (both x11-utils) and take its picture with
 # ImageMagick's import; the start-at-login entry
 # is checked with desktop-file-validate and started by gio; the save-fault test makes POSIX calls
-# fail with libfiu.
+# fail with libfiu; the screen-reader test reads the widget through AT-SPI (pyatspi) on the
+# accessibility bus of a D-Bus session of its own (dbus-run-session).
 TEST_PACKAGES=(xvfb xauth openbox xdotool x11-utils imagemagick desktop-file-utils libglib2.0-bin
-               libfiu-dev tzdata qt6-base-private-dev)
+               libfiu-dev tzdata qt6-base-private-dev dbus-daemon at-spi2-core python3-pyatspi)
 
 install_missing "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 build -DDAYGILD_BUILD_TESTS=ON

@@ -8,6 +8,7 @@
 #include "display/progress_canvas.h"
 #include "display/progress_rules.h"
 #include "display/sparkle_rules.h"
+#include "engine/money_text.h"
 #include "engine/refresh.h"
 #include "settings/config_loader.h"
 #include "settings/config_writer.h"
@@ -16,6 +17,8 @@
 namespace {
 
 constexpr int REFRESH_INTERVAL_MS = 250;
+// A minute of refreshes between two announcements of the figures to screen readers.
+constexpr int REFRESHES_PER_ANNOUNCEMENT = 60 * 1000 / REFRESH_INTERVAL_MS;
 constexpr int ANIMATION_INTERVAL_MS = 80;
 constexpr int SAVE_DELAY_MS = 400;
 // The corner shape waits until the window system has the window at its size.
@@ -35,6 +38,7 @@ Coinhaven::Coinhaven(SettingsLocations locations, NowSource now, QWidget *parent
     : QWidget(parent),
       _locations(std::move(locations)),
       _now(std::move(now)),
+      _announcements(REFRESHES_PER_ANNOUNCEMENT),
       salary_var({}, this),
       workdays_var({}, this),
       start_var({}, this),
@@ -138,6 +142,11 @@ void Coinhaven::_update_earnings() {
     error_var.set(from_utf8(view.error_text));
     _progress = view.progress;
     _draw_progress();
+    _progress_canvas->set_reading(view.progress * 100.0, from_utf8(percent_text(view.progress)));
+    if (_announcements.due(_earned_text, _progress_canvas->reading_text())) {
+        _amount_canvas->announce_reading();
+        _progress_canvas->announce_reading();
+    }
     _refresh_timer.start(REFRESH_INTERVAL_MS);
 }
 
@@ -146,6 +155,7 @@ void Coinhaven::_set_amount_text(const QString &text) {
         return;
     }
     _earned_text = text;
+    _amount_canvas->set_reading(texts::earned_reading(text));
     const QFont font = money_font(display::amount_font_size(text));
     for (const TextHandle glow : glow_items) {
         _amount_canvas->set_text(glow, text, font);

@@ -13,6 +13,7 @@
 #include "platform/local_clock.h"
 #include "settings/locations.h"
 #include "settings/settings_record.h"
+#include "window/announcement_pace.h"
 #include "window/text_variable.h"
 #include "window/texts.h"
 
@@ -88,6 +89,7 @@ class Coinhaven : public QWidget {
     double _progress = 0.0;
     std::int64_t _animation_tick = 0;
     QString _earned_text = texts::NO_AMOUNT_YET;
+    AnnouncementPace _announcements;
     bool settings_open = false;
     // Where the settings page stood the window when it had to move it up to fit above the bottom
     // of its screen, and where it stood before: the main page's place, which is saved and which

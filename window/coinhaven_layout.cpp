@@ -93,6 +93,7 @@ QWidget *Coinhaven::_build_main_page(QWidget *parent) {
 
     _amount_canvas = new AmountCanvas(main_page);
     _amount_canvas->setObjectName(QStringLiteral("amount_canvas"));
+    _amount_canvas->set_reading(texts::earned_reading(_earned_text));
     place(column, _amount_canvas, {});
     // All items start at the origin; the canvas's first resize centres them.
     const QFont amount_font = money_font(36);
@@ -117,6 +118,7 @@ QWidget *Coinhaven::_build_main_page(QWidget *parent) {
 
     _progress_canvas = new ProgressCanvas(main_page);
     _progress_canvas->setObjectName(QStringLiteral("progress_canvas"));
+    _progress_canvas->setAccessibleName(texts::SHIFT_PROGRESS_NAME);
     place(column, _progress_canvas, {.left = 7, .right = 7});
     // The first _draw_progress, in the first refresh, replaces these before anything is shown.
     using display::PROGRESS_INSET, display::PROGRESS_LINE_WIDTH, display::PROGRESS_Y;
@@ -194,9 +196,11 @@ void Coinhaven::_field(QWidget *fields, QGridLayout *grid, const QString &label,
     // Equal columns whatever the captions ask for: the frames take no say in the width.
     frame->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     auto *frame_column = column_of(frame);
-    place(frame_column, make_label(label, COLORS.muted, interface_font(9), frame), {.below = 5},
-          Qt::AlignLeft);
+    auto *caption = make_label(label, COLORS.muted, interface_font(9), frame);
+    place(frame_column, caption, {.below = 5}, Qt::AlignLeft);
     auto *field = new SettingsField(qcolor(COLORS.gold), frame);
+    // The field is named after its caption for screen readers.
+    caption->setBuddy(field);
     bind_field(field, variable);
     frame_column->addWidget(field);
 

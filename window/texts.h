@@ -24,10 +24,20 @@ inline const QString ON_TOP_TIP = QStringLiteral("点击后不再保持在最前
 inline const QString NOT_ON_TOP_TIP = QStringLiteral("点击后保持在最前");
 inline const QString CLOSE_TIP = QStringLiteral("关闭（Esc）");
 
+// What a screen reader calls the pin button, by what it switches rather than by its label, and
+// the bar, which shows no text.
+inline const QString PIN_NAME = QStringLiteral("置顶");
+inline const QString SHIFT_PROGRESS_NAME = QStringLiteral("班次进度");
+
 // Main page, before the first refresh fills it.
 inline const QString EARNED_CAPTION = QStringLiteral("今天已经赚到");
 inline const QString NO_AMOUNT_YET = QStringLiteral("¥0.00");
 inline const QString NOT_COMPUTED_YET = QStringLiteral("等待计算");
+
+// What a screen reader reads for the amount: the caption above it, then the amount.
+inline QString earned_reading(const QString &amount) {
+    return EARNED_CAPTION + QLatin1Char(' ') + amount;
+}
 
 // Settings page.
 inline const QString SETTINGS_HEADING = QStringLiteral("薪资设置");

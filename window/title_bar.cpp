@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QSignalBlocker>
 #include <QWindow>
 
 #include "style/style.h"
@@ -42,10 +43,13 @@ TitleBar::TitleBar(QWidget *parent) : QWidget(parent) {
     _page_button = _button(texts::OPEN_SETTINGS, "page_button", &TitleBar::page_clicked,
                            COLORS.gold, PAGE_BUTTON_CHARS);
     _pin_button = _button(texts::ON_TOP, "pin_button", &TitleBar::pin_clicked, COLORS.muted,
-                          PIN_BUTTON_CHARS);
+                          PIN_BUTTON_CHARS, true);
     auto *close_button = _button(texts::CLOSE, "close_button", &TitleBar::close_clicked,
                                  COLORS.danger, CLOSE_BUTTON_CHARS);
     close_button->setAccessibleName(texts::CLOSE_NAME);
+    // A screen reader reads the pin button by what it switches, and whether that is on, rather
+    // than by a label that names the state alone.
+    _pin_button->setAccessibleName(texts::PIN_NAME);
     _describe(close_button, texts::CLOSE_TIP);
     show_page(false);
     for (TitleButton *button : {_page_button, _pin_button}) {
@@ -63,6 +67,9 @@ void TitleBar::show_page(bool settings_open) {
 // The label shows the state the window is in, which alone does not say what a click does.
 void TitleBar::show_on_top(bool on_top) {
     _pin_button->setText(on_top ? texts::ON_TOP : texts::NOT_ON_TOP);
+    // The window is told of the user's switches only.
+    const QSignalBlocker quiet(_pin_button);
+    _pin_button->setChecked(on_top);
     _describe(_pin_button, on_top ? texts::ON_TOP_TIP : texts::NOT_ON_TOP_TIP);
 }
 
@@ -73,11 +80,13 @@ void TitleBar::_describe(TitleButton *button, const QString &click) {
     button->setAccessibleDescription(click);
 }
 
-TitleButton *TitleBar::_button(const QString &text, const char *name, void (TitleBar::*clicked)(),
-                               std::string_view foreground, int width_in_chars) {
+TitleButton *TitleBar::_button(const QString &text, const char *name, void (TitleBar::*pressed)(),
+                               std::string_view foreground, int width_in_chars, bool is_switch) {
     auto *button = new TitleButton(text, qcolor(foreground), width_in_chars, this);
     button->setObjectName(QString::fromLatin1(name));
-    connect(button, &TitleButton::clicked, this, clicked);
+    // A screen reader switches a switch without a click; a click switches it too.
+    button->setCheckable(is_switch);
+    connect(button, is_switch ? &TitleButton::toggled : &TitleButton::clicked, this, pressed);
     return button;
 }
 

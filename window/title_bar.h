@@ -23,7 +23,7 @@ class TitleBar : public QWidget {
     void dragged_to(QPoint top_left);
     void drag_finished();
     void page_clicked();
-    void pin_clicked();
+    void pin_clicked();  // clicked, or switched by a screen reader
     void close_clicked();
 
   protected:
@@ -33,8 +33,9 @@ class TitleBar : public QWidget {
     void mouseReleaseEvent(QMouseEvent *event) override;
 
   private:
-    TitleButton *_button(const QString &text, const char *name, void (TitleBar::*clicked)(),
-                         std::string_view foreground, int width_in_chars);
+    // A switch is checked while what it switches is on.
+    TitleButton *_button(const QString &text, const char *name, void (TitleBar::*pressed)(),
+                         std::string_view foreground, int width_in_chars, bool is_switch = false);
     void _start_drag(QMouseEvent *event);
     static void _describe(TitleButton *button, const QString &click);
 
