@@ -5,9 +5,10 @@ source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 
 # The window-manager tests run the widget on a real X server with openbox, drive it with xdotool,
 # look at it with xprop, cover it with xmessage (both x11-utils) and take its picture with
-# ImageMagick's import; the start-at-login entry
-# is checked with desktop-file-validate and started by gio; the save-fault test makes POSIX calls
-# fail with libfiu; the screen-reader test reads the widget through AT-SPI (pyatspi) on the
+# ImageMagick's import; the time-zone test binds zone files from tzdata; the screen-change and
+# accessibility suites reach Qt's platform interface (its private headers); the start-at-login
+# entry is checked with desktop-file-validate and started by gio; the save-fault test makes POSIX
+# calls fail with libfiu; the screen-reader test reads the widget through AT-SPI (pyatspi) on the
 # accessibility bus of a D-Bus session of its own (dbus-run-session).
 TEST_PACKAGES=(xvfb xauth openbox xdotool x11-utils imagemagick desktop-file-utils libglib2.0-bin
                libfiu-dev tzdata qt6-base-private-dev dbus-daemon at-spi2-core python3-pyatspi)
