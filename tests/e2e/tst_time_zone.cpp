@@ -11,6 +11,7 @@
 #include <QTimeZone>
 #include <memory>
 
+#include "test_files.h"
 #include "x_session.h"
 
 namespace {
@@ -84,13 +85,10 @@ class TestTimeZone : public QObject {
         const int start = minute_of_day(before_zone) + 60;
         const int end = minute_of_day(after_zone) - 60;
         QVERIFY2(end - start >= 60, qPrintable(clock_text(start) + '-' + clock_text(end)));
-        QVERIFY(QDir().mkpath(appdata.filePath("Goldmere")));
-        QFile settings(appdata.filePath("Goldmere/settings.json"));
-        QVERIFY(settings.open(QIODevice::WriteOnly));
-        settings.write(QStringLiteral("{\"start_time\": \"%1\", \"end_time\": \"%2\"}")
-                           .arg(clock_text(start), clock_text(end))
-                           .toUtf8());
-        settings.close();
+        write_file(appdata.filePath("Goldmere/settings.json"),
+                   QStringLiteral("{\"start_time\": \"%1\", \"end_time\": \"%2\"}")
+                       .arg(clock_text(start), clock_text(end))
+                       .toUtf8());
 
         QProcessEnvironment environment = x11.environment();
         environment.insert("APPDATA", appdata.path());

@@ -2,10 +2,10 @@
 
 #include <QByteArray>
 #include <QDir>
-#include <QFile>
 #include <QStringList>
 
 #include "settings/config_writer.h"
+#include "test_files.h"
 
 // What the save tests look at: the exact bytes a save should leave, the bytes it did leave, and
 // anything else it left in the settings folder.
@@ -13,12 +13,6 @@
 inline QByteArray file_text(const SavedSettings &settings) {
     const std::string text = settings_file_text(settings);
     return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-// Empty when the file is missing or cannot be read.
-inline QByteArray read_file(const QString &path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // Everything in the settings folder besides the settings file: left-over temporary files.

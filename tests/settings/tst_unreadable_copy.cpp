@@ -10,6 +10,7 @@
 #include "saved_texts.h"
 #include "settings/config_loader.h"
 #include "settings/unreadable_copy.h"
+#include "test_files.h"
 
 #ifndef _WIN32
 #include "file_size_limit.h"
@@ -22,13 +23,6 @@ const Moment MORNING = make_moment(2026, 12, 14, 9, 30);
 // A hand-edited settings file of the real layout, with a slip: a trailing comma.
 QByteArray slipped_file() {
     return file_text(small_settings()).replace("\"topmost\": true", "\"topmost\": true,");
-}
-
-void put(const QString &path, const QByteArray &bytes) {
-    QVERIFY(QDir().mkpath(QFileInfo(path).path()));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
 }
 
 QStringList copies(const SettingsLocations &locations) {
@@ -83,10 +77,10 @@ void TestUnreadableCopy::only_an_unusable_file_is_kept() {
     QVERIFY(root.isValid());
     const SettingsLocations locations = SettingsLocations::under(root.path());
     if (!current.isEmpty()) {
-        put(locations.CONFIG_FILE, current);
+        write_file(locations.CONFIG_FILE, current);
     }
     if (legacy_there) {
-        put(locations.LEGACY_CONFIG_FILES[0], "{\"monthly_salary\": \"111\"}");
+        write_file(locations.LEGACY_CONFIG_FILES[0], "{\"monthly_salary\": \"111\"}");
     }
     LoadedConfig loaded = load_config_and_unusable_file(locations);
     QCOMPARE(loaded.unusable_file.has_value(), kept);
@@ -114,7 +108,7 @@ void TestUnreadableCopy::a_taken_name_is_never_overwritten() {
     QVERIFY(root.isValid());
     const SettingsLocations locations = SettingsLocations::under(root.path());
     // A copy of this second, and the next names taken by a folder and a dangling link.
-    put(copy_path(locations, "settings.unreadable-20261214-093000.json"), "earlier");
+    write_file(copy_path(locations, "settings.unreadable-20261214-093000.json"), "earlier");
     QVERIFY(QDir().mkpath(copy_path(locations, "settings.unreadable-20261214-093000-2.json")));
     QVERIFY(QFile::link(copy_path(locations, "missing"),
                         copy_path(locations, "settings.unreadable-20261214-093000-3.json")));
@@ -141,8 +135,8 @@ void TestUnreadableCopy::only_the_newest_copies_stay() {
     QTemporaryDir root;
     QVERIFY(root.isValid());
     const SettingsLocations locations = SettingsLocations::under(root.path());
-    put(copy_path(locations, "notes.txt"), "mine");
-    put(copy_path(locations, "settings.unreadable-notes.json"), "mine too");
+    write_file(copy_path(locations, "notes.txt"), "mine");
+    write_file(copy_path(locations, "settings.unreadable-notes.json"), "mine too");
     for (const int day : {9, 10, 11, 12, 13}) {
         QVERIFY(keep_unreadable_copy(locations, std::to_string(day),
                                      make_moment(2026, 12, static_cast<unsigned>(day), 9, 30)));
@@ -185,7 +179,7 @@ void TestUnreadableCopy::without_its_copy_the_file_is_not_replaced() {
                 "{",
                 "{\n  // 12,000 since the raise in December; 11,000 before, for the tax return,");
     QVERIFY(hand_edited.size() > 200);
-    put(locations.CONFIG_FILE, hand_edited);
+    write_file(locations.CONFIG_FILE, hand_edited);
     LoadedConfig loaded = load_config_and_unusable_file(locations);
     QVERIFY(loaded.unusable_file);
     {

@@ -14,6 +14,7 @@
 #include <algorithm>
 
 #include "native_text.h"
+#include "test_files.h"
 #include "window/coinhaven.h"
 
 namespace {
@@ -66,16 +67,10 @@ class TestScreenChanges : public QObject {
     QPointer<Coinhaven> widget;
 
     QString settings_path() const { return root->filePath("Goldmere/settings.json"); }
-    QByteArray saved() const {
-        QFile file(settings_path());
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
+    QByteArray saved() const { return read_file(settings_path()); }
     void start_widget_at(QPoint place) {
-        QDir().mkpath(root->filePath("Goldmere"));
-        QFile file(settings_path());
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(QStringLiteral("{\"x\": %1, \"y\": %2}").arg(place.x()).arg(place.y()).toUtf8());
-        file.close();
+        write_file(settings_path(),
+                   QStringLiteral("{\"x\": %1, \"y\": %2}").arg(place.x()).arg(place.y()).toUtf8());
         widget = new Coinhaven(SettingsLocations::under(root->path()));
         widget->show();
         QVERIFY(QTest::qWaitForWindowExposed(widget));
