@@ -13,6 +13,7 @@
 #include "settings/config_loader.h"
 #include "settings/config_writer.h"
 #include "style/style.h"
+#include "window/qt_translations.h"
 
 namespace {
 
@@ -116,6 +117,7 @@ void Coinhaven::_save_config() {
 
 void Coinhaven::_configure_styles() {
     install_font_substitutes();
+    install_qt_translations();
     // Tooltips in the widget's own colours and face rather than the desktop's.
     QPalette tip_colours = QToolTip::palette();
     tip_colours.setColor(QPalette::ToolTipBase, qcolor(COLORS.surface));

@@ -2,16 +2,12 @@
 
 #include "platform/autostart.h"
 #include "style/menu_style.h"
-#include "style/style.h"
 #include "window/texts.h"
 
 WindowMenu::WindowMenu(QString program, QWidget *parent)
     : QMenu(parent), _program(std::move(program)) {
     setObjectName(QStringLiteral("window_menu"));
-    auto *style = new MenuStyle;
-    style->setParent(this);
-    setStyle(style);
-    setFont(interface_font(9));
+    wear_menu_style(this);
     _page_action = addAction(texts::OPEN_SETTINGS, this, &WindowMenu::page_requested);
     _pin_action = addAction(texts::ON_TOP, this, &WindowMenu::pin_requested);
     _pin_action->setCheckable(true);
