@@ -22,6 +22,12 @@
 
 namespace {
 
+// How a folder of the lock's place is laid out, and where the lock is expected.
+enum Place { NONE, PRIVATE, READABLE, OTHERS };
+enum Expected { IN_SESSION, IN_OWN, NOWHERE };
+// "nobody" on most systems.
+constexpr uid_t ANOTHER_USER = 65534;
+
 // The pin button, in window coordinates, as the layout places it.
 const QPoint PIN_BUTTON(331, 29);
 
@@ -402,34 +408,27 @@ class TestProcessLifecycle : public QObject {
     // session folders (/run/user) and the widget's own folder in /tmp are laid out as a row says.
     // The first start has a session's XDG_RUNTIME_DIR, the second none and another TMPDIR.
     void the_lock_lies_in_a_folder_of_the_users_own_data() {
-        QTest::addColumn<QString>("session");
-        QTest::addColumn<QString>("own");
-        QTest::addColumn<QString>("expected");
-        QTest::newRow("in the session folder the system made") << "private"
-                                                               << "private"
-                                                               << "session";
-        QTest::newRow("without one, in the widget's own folder in /tmp") << "none"
-                                                                         << "private"
-                                                                         << "own";
-        QTest::newRow("in the session folder another user's, in the own folder") << "another user's"
-                                                                                 << "private"
-                                                                                 << "own";
-        QTest::newRow("in the own folder left readable by others, which is closed") << "none"
-                                                                                    << "readable"
-                                                                                    << "own";
-        QTest::newRow("nowhere when the own folder is another user's: said once")
-            << "none"
-            << "another user's"
-            << "none";
+        QTest::addColumn<int>("session");
+        QTest::addColumn<int>("own");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("the session folder") << int(PRIVATE) << int(PRIVATE) << int(IN_SESSION);
+        QTest::newRow("no session folder: the own folder")
+            << int(NONE) << int(PRIVATE) << int(IN_OWN);
+        QTest::newRow("the session folder another user's")
+            << int(OTHERS) << int(PRIVATE) << int(IN_OWN);
+        QTest::newRow("the own folder open to others: closed")
+            << int(NONE) << int(READABLE) << int(IN_OWN);
+        QTest::newRow("the own folder another user's: said once")
+            << int(NONE) << int(OTHERS) << int(NOWHERE);
     }
     void the_lock_lies_in_a_folder_of_the_users_own() {
-        QFETCH(QString, session);
-        QFETCH(QString, own);
-        QFETCH(QString, expected);
+        QFETCH(int, session);
+        QFETCH(int, own);
+        QFETCH(int, expected);
         if (geteuid() != 0) {
             QSKIP(
-                "a private mount namespace needs root; the places are shown without it by "
-                "tst_runtime_folder_posix");
+                "a private mount namespace needs root; tst_runtime_folder_posix shows the "
+                "places without one");
         }
         if (QProcess::execute("unshare", {"-m", "true"}) != 0 || !QFileInfo("/run/user").isDir()) {
             QSKIP("unshare -m is not allowed here, or the system has no /run/user");
@@ -440,17 +439,17 @@ class TestProcessLifecycle : public QObject {
         const QString own_folder = place.filePath("own");
         const QString own_mount = "/tmp/daygild-" + uid;
         QVERIFY(QDir().mkpath(sessions) && QDir().mkpath(own_folder));
-        const auto lay_out = [](const QString &folder, const QString &kind) {
+        const auto lay_out = [](const QString &folder, int kind) {
             const QByteArray name = QFile::encodeName(folder);
             return (mkdir(name, 0700) == 0 || errno == EEXIST) &&
-                   chmod(name, kind == "readable" ? 0755 : 0700) == 0 &&
-                   (kind != "another user's" || chown(name, 65534, 65534) == 0);
+                   chmod(name, kind == READABLE ? 0755 : 0700) == 0 &&
+                   (kind != OTHERS || chown(name, ANOTHER_USER, ANOTHER_USER) == 0);
         };
         QVERIFY(chmod(QFile::encodeName(sessions), 0755) == 0);
-        QVERIFY(session == "none" || lay_out(sessions + '/' + uid, session));
+        QVERIFY(session == NONE || lay_out(sessions + '/' + uid, session));
         QVERIFY(lay_out(own_folder, own));
         // The mount point: the folder the widget would make there itself.
-        QVERIFY(lay_out(own_mount, "private"));
+        QVERIFY(lay_out(own_mount, PRIVATE));
         const QStringList in_namespace{
             "unshare",
             "-m",
@@ -468,9 +467,9 @@ class TestProcessLifecycle : public QObject {
         const QString window = window_of(first);
         QVERIFY2(!window.isEmpty(), qPrintable(said()));
         const QString lock_name = QFileInfo(lock_file()).fileName();
-        const QString folder = expected == "session" ? sessions + '/' + uid + "/daygild"
-                               : expected == "own"   ? own_folder
-                                                     : QString();
+        const QString folder = expected == IN_SESSION ? sessions + '/' + uid + "/daygild"
+                               : expected == IN_OWN   ? own_folder
+                                                      : QString();
         const QStringList said_lines = QString::fromLocal8Bit(first.standard_error())
                                            .split('\n')
                                            .filter(QRegularExpression("^daygild: "));
