@@ -18,8 +18,9 @@ constexpr int REMOVAL_WAIT_MS = 20;
 // from a holder that does not answer must move its file out of the way.
 constexpr DWORD SHARE_ALL = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
-// The locked byte lies far beyond what the file holds, so that its text stays readable.
-constexpr DWORD LOCK_OFFSET_HIGH = 0x7fffffff;
+// The locked byte lies far beyond what the file holds (at 4 GiB), so that its text stays
+// readable to others.
+constexpr DWORD LOCK_OFFSET_HIGH = 1;
 
 std::wstring native(const QString &path) {
     return QDir::toNativeSeparators(path).toStdWString();

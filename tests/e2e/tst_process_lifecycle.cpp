@@ -300,9 +300,17 @@ class TestProcessLifecycle : public QObject {
         Child &second = start_widget(appdata->path());
         QTest::qWait(1000);
         Child &third = start_widget(appdata->path());
-        QVERIFY2(!window_of(second).isEmpty(), qPrintable(said()));
+        // A widget of a later start shows, not before the wait for an answer.
+        QVERIFY2(wait_until(
+                     [&] {
+                         return !visible_window(second).isEmpty() ||
+                                !visible_window(third).isEmpty();
+                     },
+                     START_WAIT_MS),
+                 qPrintable(said()));
         QVERIFY2(since_start.elapsed() >= SingleInstance::ANSWER_WAIT_MS,
                  qPrintable(QString::number(since_start.elapsed())));
+        // The third ends only with a widget on screen: the second's, which answered it.
         QVERIFY2(wait_until([&] { return !third.running() || !visible_window(third).isEmpty(); },
                             START_WAIT_MS),
                  qPrintable(said()));

@@ -117,8 +117,9 @@ class TestSingleInstance : public QObject {
         QTest::newRow("relative to the working folder") << "Goldmere" << true;
         QTest::newRow("another folder") << "{root}/Coinhaven" << false;
 #ifdef Q_OS_WIN
-        // The file system ignores case, and APPDATA may come in any.
-        QTest::newRow("in other capitals") << "{ROOT}/Goldmere" << true;
+        // The file system ignores case, and APPDATA may come in any, the drive's letter too.
+        QTest::newRow("in capitals") << "{ROOT}/Goldmere" << true;
+        QTest::newRow("in small letters") << "{lower root}/Goldmere" << true;
 #else
         QTest::newRow("through a link to the folder above") << "{root}/link/Goldmere" << true;
         QTest::newRow("in other capitals: another folder here") << "{ROOT}/Goldmere" << false;
@@ -131,7 +132,8 @@ class TestSingleInstance : public QObject {
         QVERIFY(QFile::link(root->path(), root->filePath("link")));
 #endif
         QVERIFY(QDir::setCurrent(root->path()));
-        other.replace("{ROOT}", root->path().toUpper());
+        other.replace("{ROOT}", root->path().toUpper())
+            .replace("{lower root}", root->path().toLower());
         RunningWidget first(folder(), runtime());
         QCOMPARE(first.start(), SingleInstance::Start::run);
         SingleInstance later(written(other), runtime());
@@ -268,6 +270,26 @@ class TestSingleInstance : public QObject {
         QCOMPARE(last.claim(), SingleInstance::Start::step_aside);
         QCOMPARE(stopped_superseded.size(), 1);
         QCOMPARE(later.supersessions.load(), 0);
+    }
+
+    // Each widget that did not answer was taken over in turn; as they run again, each hands
+    // over to the last, which goes on alone.
+    void widgets_taken_over_in_turn_hand_over_to_the_last() {
+        SingleInstance first(folder(), runtime());
+        QSignalSpy first_superseded(&first, &SingleInstance::superseded);
+        QCOMPARE(first.claim(), SingleInstance::Start::run);
+        SingleInstance second(folder(), runtime());
+        QSignalSpy second_superseded(&second, &SingleInstance::superseded);
+        QCOMPARE(second.claim(), SingleInstance::Start::run);
+        RunningWidget third(folder(), runtime());
+        QCOMPARE(third.start(), SingleInstance::Start::run);
+
+        QTRY_COMPARE_WITH_TIMEOUT(first_superseded.size(), 1, WAIT_MS);
+        QTRY_COMPARE_WITH_TIMEOUT(second_superseded.size(), 1, WAIT_MS);
+        QTRY_VERIFY_WITH_TIMEOUT(third.raises >= 1, WAIT_MS);
+        QCOMPARE(third.supersessions.load(), 0);
+        SingleInstance fourth(folder(), runtime());
+        QCOMPARE(fourth.claim(), SingleInstance::Start::step_aside);
     }
 
     // Two starts while the first widget is stopped: the second takes the folder over; the third,
