@@ -1,9 +1,8 @@
 #include <dlfcn.h>
 
-#include <cstdarg>
-
 #include <QDir>
 #include <QLibraryInfo>
+#include <cstdarg>
 
 #include "platform/display_server.h"
 
