@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QThread>
+#include <atomic>
 #include <string>
 
 #include "platform/file_lock.h"
@@ -87,8 +88,13 @@ FileLock::State FileLock::acquire() {
 FileLock::State FileLock::take_over() {
     _release();
     // The holder's file is renamed out of the way, which its sharing allows, and then removed:
-    // it goes once the holder closes it, and the path is free for a new one at once.
-    const QString aside = QStringLiteral("%1.replaced-%2").arg(_path).arg(GetCurrentProcessId());
+    // it goes once the holder closes it, and the path is free for a new one at once. Each name
+    // aside is new, as one moved aside before may still be there.
+    static std::atomic<int> moved_aside = 0;
+    const QString aside = QStringLiteral("%1.replaced-%2-%3")
+                              .arg(_path)
+                              .arg(GetCurrentProcessId())
+                              .arg(++moved_aside);
     if (MoveFileExW(native(_path).c_str(), native(aside).c_str(), MOVEFILE_REPLACE_EXISTING)) {
         DeleteFileW(native(aside).c_str());
     } else if (GetLastError() != ERROR_FILE_NOT_FOUND) {

@@ -11,7 +11,7 @@
 #include <atomic>
 #include <cstdio>
 
-#include "platform/canonical_path.h"
+#include "platform/folder_key.h"
 #include "platform/foreground_handover.h"
 
 namespace {
@@ -20,10 +20,10 @@ constexpr int ANSWER_POLL_MS = 20;
 // A start that keeps losing the lock to yet other starts runs after so many rounds of asking.
 constexpr int ROUNDS = 4;
 
-// Named by a hash of the settings folder's canonical path: the same however the path was
-// written, and short whatever its length.
+// Named by a hash of the settings folder's key: the same however the path was written, and short
+// whatever its length.
 QString name_for(const QString &settings_folder) {
-    const QByteArray path = canonical_path(settings_folder).toUtf8();
+    const QByteArray path = folder_key(settings_folder).toUtf8();
     const QByteArray hash = QCryptographicHash::hash(path, QCryptographicHash::Sha256).toHex();
     return QStringLiteral("daygild-") + QString::fromLatin1(hash.left(16));
 }
