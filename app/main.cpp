@@ -22,7 +22,7 @@ void bring_to_front(QWidget *widget) {
 
 int main(int argc, char *argv[]) {
     // Without a display Qt would abort; say what is wrong and where the widget can run.
-    const QString no_display = display_server::choose();
+    const QString no_display = choose_display_server();
     if (!no_display.isEmpty()) {
         std::fprintf(stderr, "daygild: %s; start it from a desktop session (X11 or Wayland)\n",
                      qPrintable(no_display));

@@ -50,9 +50,7 @@ bool x_server_answers() {
 
 }  // namespace
 
-namespace display_server {
-
-QString choose() {
+QString choose_display_server() {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
         qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
         return QStringLiteral("no display (neither DISPLAY nor WAYLAND_DISPLAY is set)");
@@ -64,5 +62,3 @@ QString choose() {
     }
     return {};
 }
-
-}  // namespace display_server

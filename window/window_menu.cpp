@@ -25,13 +25,13 @@ WindowMenu::WindowMenu(QString program, QWidget *parent)
 void WindowMenu::open_at(QPoint global_position, bool settings_open, bool on_top) {
     _page_action->setText(settings_open ? texts::BACK : texts::OPEN_SETTINGS);
     _pin_action->setChecked(on_top);
-    _autostart_action->setChecked(autostart::is_enabled());
+    _autostart_action->setChecked(autostart_enabled());
     popup(global_position);
 }
 
 // A failure is silent, as everywhere in the widget: the check mark stays as it was.
 void WindowMenu::_switch_autostart(bool on) {
-    if (!autostart::set_enabled(on, _program)) {
+    if (!set_autostart_enabled(on, _program)) {
         _autostart_action->setChecked(!on);
     }
 }

@@ -13,7 +13,7 @@
 #include "test_files.h"
 
 #ifndef _WIN32
-#include "file_size_limit.h"
+#include "file_size_limit_posix.h"
 #endif
 
 namespace {

@@ -17,9 +17,9 @@
 
 #include "display/amount_canvas.h"
 #include "display/progress_canvas.h"
-#include "file_size_limit.h"
+#include "file_size_limit_posix.h"
 #include "platform/autostart.h"
-#include "platform/desktop_entry.h"
+#include "platform/desktop_entry_posix.h"
 #include "style/style.h"
 #include "test_files.h"
 #include "widget_parts.h"
