@@ -42,7 +42,7 @@ int main(int argc, char *argv[]) {
     }
     WindowDestruction window_destruction;
     auto *widget = new Coinhaven(locations);  // deleted when closed
-    QObject::connect(&process_signals, &ProcessSignals::end_requested, widget, &Coinhaven::destroy);
+    QObject::connect(&process_signals, &ProcessSignals::end_requested, widget, &Coinhaven::close);
     QObject::connect(&app, &QGuiApplication::commitDataRequest, widget, &Coinhaven::save_now);
     QObject::connect(&instance, &SingleInstance::raise_requested, widget,
                      [widget] { bring_to_front(widget); });
@@ -51,7 +51,7 @@ int main(int argc, char *argv[]) {
     QObject::connect(&window_destruction, &WindowDestruction::window_destroyed, widget,
                      [widget](quintptr window) {
                          if (window == widget->internalWinId()) {
-                             widget->destroy();
+                             widget->close();
                          }
                      });
     widget->show();

@@ -46,9 +46,6 @@ class AmountCanvas : public QWidget {
     const QString &reading() const { return _reading; }
     void announce_reading();
 
-  signals:
-    void resized();
-
   protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;

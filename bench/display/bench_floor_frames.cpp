@@ -3,6 +3,7 @@
 // on screen, as bench_widget_frames does.
 #include <QApplication>
 #include <QFontMetricsF>
+#include <QLabel>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QStaticText>
@@ -14,12 +15,18 @@
 #include "display/sparkle_rules.h"
 #include "frame_limit.h"
 #include "style/style.h"
+#include "window/constants.h"
+#include "window/texts.h"
 
 namespace {
 
-// Where the widget's amount canvas sits in its window.
-constexpr QPoint BAND(18, 70);
-constexpr double CENTER_X = 177;
+// Where the widget's amount canvas sits in its window: across the page, below the caption.
+QPoint band_origin() {
+    QLabel caption(texts::EARNED_CAPTION);
+    caption.setFont(interface_font(TYPE_SIZES.caption));
+    return {PAGE_LEFT, PAGE_TOP + caption.sizeHint().height()};
+}
+const double CENTER_X = display::amount_center_x(PAGE_WIDTH);
 
 QRect touched(const QRectF &area) {
     return area.toAlignedRect().adjusted(-1, -1, 1, 1);
@@ -29,15 +36,16 @@ class Floor : public QWidget {
   public:
     explicit Floor(std::optional<std::int64_t> last) : _last(last) {
         setAttribute(Qt::WA_OpaquePaintEvent);
-        setFixedSize(390, 252);
-        _font = money_font(36);
+        setFixedSize(WINDOW_WIDTH, MAIN_HEIGHT);
         const QString amount = QStringLiteral("¥229.89");
+        _font = money_font(display::amount_font_size(amount));
         _text.setText(amount);
         _text.setTextFormat(Qt::PlainText);
         const QFontMetricsF metrics(_font, this);
         const QSizeF size(metrics.horizontalAdvance(amount), metrics.height());
-        const QPointF top_left(std::round(BAND.x() + CENTER_X - size.width() / 2),
-                               std::round(BAND.y() + display::AMOUNT_CENTER_Y - size.height() / 2));
+        const QPointF top_left(
+            std::round(_band.x() + CENTER_X - size.width() / 2),
+            std::round(_band.y() + display::AMOUNT_CENTER_Y - size.height() / 2));
         const QRectF ink = metrics.boundingRect(amount)
                                .translated(0, metrics.ascent())
                                .united(QRectF(QPointF(0, 0), size));
@@ -101,7 +109,7 @@ class Floor : public QWidget {
             const display::SparkleState state =
                 display::sparkle_state(display::sparkle_specs[i], i, _tick, CENTER_X);
             const display::StarPoints points =
-                display::_star_points(BAND.x() + state.x, BAND.y() + state.y, state.size);
+                display::_star_points(_band.x() + state.x, _band.y() + state.y, state.size);
             Star &star = _stars[i];
             const QRect before = star.box;
             const bool was_visible = star.visible;
@@ -120,6 +128,7 @@ class Floor : public QWidget {
     }
 
     std::optional<std::int64_t> _last;
+    const QPoint _band = band_origin();
     std::int64_t _tick = 0;
     QFont _font;
     QStaticText _text;
