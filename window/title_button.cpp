@@ -7,6 +7,10 @@
 
 namespace {
 
+// Room around the text: 2 px on either side, 4 px above and below.
+constexpr int PADDING_X = 2;
+constexpr int PADDING_Y = 4;
+
 QFont button_font() {
     return interface_font(TYPE_SIZES.caption);
 }
@@ -36,7 +40,8 @@ TitleButton::TitleButton(QAction *action, const QColor &foreground, int width_in
 QSize TitleButton::size_for(int width_in_chars) {
     // Width counts average characters of the button's own font, as "0" is measured.
     const QFontMetrics metrics(button_font());
-    return {width_in_chars * metrics.horizontalAdvance(QLatin1Char('0')) + 4, metrics.height() + 8};
+    return {width_in_chars * metrics.horizontalAdvance(QLatin1Char('0')) + 2 * PADDING_X,
+            metrics.height() + 2 * PADDING_Y};
 }
 
 void TitleButton::_follow_action() {
