@@ -254,7 +254,7 @@ class TestWindowMenu : public QObject, MenuFixture {
         QTRY_VERIFY(widget.isNull());
     }
 
-    // The check entries alike: 置顶 while the window is on top, and after the pin button.
+    // A check entry ticked and not: 置顶 while the window is on top, and after the pin button.
     void the_menu_wears_the_widget_s_palette_and_a_gold_check_mark() {
         QCOMPARE(menu()->font(), interface_font(9));
         for (const bool on : {true, false}) {
@@ -266,7 +266,9 @@ class TestWindowMenu : public QObject, MenuFixture {
             menu()->close();
             const QRect entry = menu()->actionGeometry(action("pin_action"));
             const QRect check_column(entry.left(), entry.top(), 28, entry.height());
-            const QRect text_area = entry.adjusted(28, 0, 0, 0);
+            // The longest entry's text, 开机启动: enough strokes whatever the rasteriser.
+            const QRect text_area =
+                menu()->actionGeometry(action("autostart_action")).adjusted(28, 0, 0, 0);
             QCOMPARE(image.pixelColor(0, 0), qcolor(COLORS.border));
             QCOMPARE(image.pixelColor(image.width() - 1, image.height() - 1),
                      qcolor(COLORS.border));
