@@ -3,7 +3,6 @@
 // on screen, as bench_widget_frames does.
 #include <QApplication>
 #include <QFontMetricsF>
-#include <QLabel>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QStaticText>
@@ -16,16 +15,15 @@
 #include "frame_limit.h"
 #include "style/style.h"
 #include "window/constants.h"
-#include "window/texts.h"
 
 namespace {
 
-// Where the widget's amount canvas sits in its window: across the page, below the caption.
-QPoint band_origin() {
-    QLabel caption(texts::EARNED_CAPTION);
-    caption.setFont(interface_font(TYPE_SIZES.caption));
-    return {PAGE_LEFT, PAGE_TOP + caption.sizeHint().height()};
-}
+// Where the widget's amount canvas sits in its window: across the page, below the caption. The
+// floor shows no interface text and loads no interface font, so that its start stays that of a
+// plain program; the caption is taken as the 15 px it is with the project's fonts, which moves
+// the stars a little on other fonts but does not change their cost.
+constexpr int CAPTION_HEIGHT = 15;
+constexpr QPoint BAND(PAGE_LEFT, PAGE_TOP + CAPTION_HEIGHT);
 const double CENTER_X = display::amount_center_x(PAGE_WIDTH);
 
 QRect touched(const QRectF &area) {
@@ -44,8 +42,8 @@ class Floor : public QWidget {
         const QFontMetricsF metrics(_font, this);
         const QSizeF size(metrics.horizontalAdvance(amount), metrics.height());
         const QPointF top_left(
-            std::round(_band.x() + CENTER_X - size.width() / 2),
-            std::round(_band.y() + display::AMOUNT_CENTER_Y - size.height() / 2));
+            std::round(BAND.x() + CENTER_X - size.width() / 2),
+            std::round(BAND.y() + display::AMOUNT_CENTER_Y - size.height() / 2));
         const QRectF ink = metrics.boundingRect(amount)
                                .translated(0, metrics.ascent())
                                .united(QRectF(QPointF(0, 0), size));
@@ -109,7 +107,7 @@ class Floor : public QWidget {
             const display::SparkleState state =
                 display::sparkle_state(display::sparkle_specs[i], i, _tick, CENTER_X);
             const display::StarPoints points =
-                display::_star_points(_band.x() + state.x, _band.y() + state.y, state.size);
+                display::_star_points(BAND.x() + state.x, BAND.y() + state.y, state.size);
             Star &star = _stars[i];
             const QRect before = star.box;
             const bool was_visible = star.visible;
@@ -128,7 +126,6 @@ class Floor : public QWidget {
     }
 
     std::optional<std::int64_t> _last;
-    const QPoint _band = band_origin();
     std::int64_t _tick = 0;
     QFont _font;
     QStaticText _text;
