@@ -34,6 +34,19 @@ class EnvironmentVariable {
     QByteArray _before;
 };
 
+// Makes links given as "name=target" under `root`, in order; "ROOT" in a target stands for the
+// root, and a relative target stays relative, as a dotfile manager may write it.
+void make_links(const QTemporaryDir &root, const QStringList &links) {
+    for (const QString &link : links) {
+        const QString name = root.filePath(link.section('=', 0, 0));
+        const QString points_to = link.section('=', 1).replace("ROOT", root.path());
+        QVERIFY(QDir().mkpath(QFileInfo(name).path()));
+        QCOMPARE(::symlink(QFile::encodeName(points_to).constData(),
+                           QFile::encodeName(name).constData()),
+                 0);
+    }
+}
+
 }  // namespace
 
 class TestPosixLocations : public QObject {
@@ -134,8 +147,7 @@ void TestPosixLocations::a_linked_settings_file_stays_a_link() {
 }
 
 void TestPosixLocations::a_linked_settings_folder_is_made_where_it_points_data() {
-    // Links as "name=target", made in this order under the root; "ROOT" in a target stands for
-    // the root. The settings root (APPDATA) is "appdata".
+    // Links as make_links takes them. The settings root (APPDATA) is "appdata".
     QTest::addColumn<QStringList>("links");
     QTest::addColumn<QString>("target");  // the file finally written, under the root
     QTest::newRow("settings folder linked into a dotfiles folder not checked out")
@@ -163,14 +175,7 @@ void TestPosixLocations::a_linked_settings_folder_is_made_where_it_points() {
     QTemporaryDir root;
     QVERIFY(root.isValid());
     const SettingsLocations locations = SettingsLocations::under(root.filePath("appdata"));
-    for (const QString &link : links) {
-        const QString name = root.filePath(link.section('=', 0, 0));
-        const QString points_to = link.section('=', 1).replace("ROOT", root.path());
-        QVERIFY(QDir().mkpath(QFileInfo(name).path()));
-        QCOMPARE(::symlink(QFile::encodeName(points_to).constData(),
-                           QFile::encodeName(name).constData()),
-                 0);
-    }
+    make_links(root, links);
     QVERIFY(!QFileInfo::exists(root.filePath(target)));
 
     QVERIFY(save_settings_file(locations, small_settings()));
@@ -223,14 +228,7 @@ void TestPosixLocations::a_settings_folder_that_cannot_be_made_says_why() {
     if (!in_the_way.isEmpty()) {
         write_file(root.filePath(in_the_way), "mine");
     }
-    for (const QString &link : links) {
-        const QString name = root.filePath(link.section('=', 0, 0));
-        const QString points_to = link.section('=', 1).replace("ROOT", root.path());
-        QVERIFY(QDir().mkpath(QFileInfo(name).path()));
-        QCOMPARE(::symlink(QFile::encodeName(points_to).constData(),
-                           QFile::encodeName(name).constData()),
-                 0);
-    }
+    make_links(root, links);
     const SaveResult saved = save_settings_file(locations, small_settings());
     QVERIFY(!saved);
     QCOMPARE(saved.path(), root.filePath(path));

@@ -3,10 +3,13 @@
 // replaces the file, under a lock on the folder; a usable change is taken at once.
 #include <QElapsedTimer>
 #include <QFile>
-#include <QSaveFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <chrono>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
+#include <thread>
 
 #include "running_copy.h"
 #include "save_checks.h"
@@ -16,8 +19,6 @@
 #include "test_files.h"
 
 #ifndef _WIN32
-#include <csignal>
-
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -288,62 +289,60 @@ void TestSharedSettingsFile::a_change_not_saved_yet_outlives_a_change_taken() {
              })));
 }
 
-#ifndef _WIN32
 namespace {
 
-// A child process that holds the save lock of `folder` for `milliseconds`, or until it is
-// killed; it has the lock once this returns.
+// Another copy in the middle of its save: a thread that holds the save lock of `folder` for
+// `milliseconds`, or until it is destroyed. It has the lock once constructed.
 class LockHolder {
   public:
-    LockHolder(const QString &folder, int milliseconds) {
-        int ready[2];
-        if (::pipe(ready) != 0) {
-            return;
-        }
-        _pid = ::fork();
-        if (_pid == 0) {
-            ::close(ready[0]);
-            const SaveLock lock(folder);
-            const char held = lock.held() ? 'y' : 'n';
-            [[maybe_unused]] const auto written = ::write(ready[1], &held, 1);
-            ::usleep(static_cast<useconds_t>(milliseconds) * 1000);
-            ::_exit(0);
-        }
-        ::close(ready[1]);
-        char held = 'n';
-        _holding = _pid > 0 && ::read(ready[0], &held, 1) == 1 && held == 'y';
-        ::close(ready[0]);
+    LockHolder(const QString &folder, int milliseconds)
+        : _thread([this, folder, milliseconds] {
+              const SaveLock lock(folder);
+              std::unique_lock<std::mutex> state(_mutex);
+              _holding = lock.held();
+              _ready = true;
+              _changed.notify_all();
+              _changed.wait_for(state, std::chrono::milliseconds(milliseconds),
+                                [this] { return _done; });
+          }) {
+        std::unique_lock<std::mutex> state(_mutex);
+        _changed.wait(state, [this] { return _ready; });
     }
     ~LockHolder() {
-        if (_pid > 0) {
-            ::kill(_pid, SIGKILL);
-            ::waitpid(_pid, nullptr, 0);
+        {
+            const std::lock_guard<std::mutex> state(_mutex);
+            _done = true;
         }
+        _changed.notify_all();
+        _thread.join();
     }
     LockHolder(const LockHolder &) = delete;
     LockHolder &operator=(const LockHolder &) = delete;
 
-    bool holding() const { return _holding; }
+    bool holding() {
+        const std::lock_guard<std::mutex> state(_mutex);
+        return _holding;
+    }
 
   private:
-    pid_t _pid = -1;
+    std::mutex _mutex;
+    std::condition_variable _changed;
+    bool _ready = false;
     bool _holding = false;
+    bool _done = false;
+    std::thread _thread;
 };
 
 }  // namespace
-#endif
 
 // Another copy is in the middle of its save: this one waits for it, then merges what it wrote.
 // The lock adds nothing to the folder.
 void TestSharedSettingsFile::a_save_waits_for_a_copy_that_holds_the_lock() {
-#ifdef _WIN32
-    QSKIP("the lock holder is a forked process");
-#else
     RunningCopy running(locations);
     running.shown.topmost = false;
     QElapsedTimer saving;
     {
-        const LockHolder other(locations.CONFIG_DIR, 800);
+        LockHolder other(locations.CONFIG_DIR, 800);
         QVERIFY(other.holding());
         saving.start();
         QVERIFY(running.save());
@@ -351,18 +350,14 @@ void TestSharedSettingsFile::a_save_waits_for_a_copy_that_holds_the_lock() {
     QVERIFY2(saving.elapsed() >= 600 && saving.elapsed() < SAVE_LOCK_WAIT_MS,
              qPrintable(QString::number(saving.elapsed())));
     QCOMPARE(stray_files(locations), QStringList());
-#endif
 }
 
 // A copy stopped while it held the lock (SIGSTOP, a debugger) would otherwise keep every other
 // copy from ever saving.
 void TestSharedSettingsFile::a_copy_that_never_lets_go_holds_a_save_up_only_so_long() {
-#ifdef _WIN32
-    QSKIP("the lock holder is a forked process");
-#else
     RunningCopy running(locations);
     running.shown.topmost = false;
-    const LockHolder stopped(locations.CONFIG_DIR, 600000);
+    LockHolder stopped(locations.CONFIG_DIR, 600000);
     QVERIFY(stopped.holding());
     QElapsedTimer saving;
     saving.start();
@@ -370,7 +365,6 @@ void TestSharedSettingsFile::a_copy_that_never_lets_go_holds_a_save_up_only_so_l
     QVERIFY2(saving.elapsed() >= SAVE_LOCK_WAIT_MS - 100,
              qPrintable(QString::number(saving.elapsed())));
     QCOMPARE(read_file(locations.CONFIG_FILE), file_text(running.shown));
-#endif
 }
 
 // Two copies, each in its own process, save a change of their own member in a tight loop: with
