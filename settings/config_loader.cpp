@@ -190,21 +190,27 @@ FoundFile find_settings_file(const QString &path) {
         return {};
     }
     if (!info.isFile()) {
-        return {FoundFile::Kind::not_regular, {}};
+        return {FoundFile::Kind::not_regular, {}, {}};
     }
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > MAX_SETTINGS_FILE_BYTES) {
-        return {FoundFile::Kind::unusable, {}};
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {FoundFile::Kind::unreadable, {}, file.errorString()};
+    }
+    if (file.size() > MAX_SETTINGS_FILE_BYTES) {
+        return {FoundFile::Kind::unusable, {}, {}};
     }
     const QByteArray bytes = file.read(MAX_SETTINGS_FILE_BYTES + 1);
-    if (bytes.size() > MAX_SETTINGS_FILE_BYTES || file.error() != QFileDevice::NoError) {
-        return {FoundFile::Kind::unusable, {}};
+    if (file.error() != QFileDevice::NoError) {
+        return {FoundFile::Kind::unreadable, {}, file.errorString()};
+    }
+    if (bytes.size() > MAX_SETTINGS_FILE_BYTES) {
+        return {FoundFile::Kind::unusable, {}, {}};
     }
     auto record = parse_settings_text(std::string_view(bytes.constData(), bytes.size()));
     if (!record) {
-        return {FoundFile::Kind::unusable, {}};
+        return {FoundFile::Kind::unusable, {}, {}};
     }
-    return {FoundFile::Kind::usable, std::move(*record)};
+    return {FoundFile::Kind::usable, std::move(*record), {}};
 }
 
 SettingsRecord load_config(const SettingsLocations &locations) {

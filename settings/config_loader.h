@@ -22,12 +22,13 @@ LoadedConfig load_config_and_source(const SettingsLocations &locations);
 
 // A settings file as a reader finds it. Only a regular file (or a link to one) is opened: a named
 // pipe would keep the reader waiting for a writer that never comes, and a device can be read
-// without end. A file that cannot be read, is larger than MAX_SETTINGS_FILE_BYTES or holds no
-// JSON object is unusable.
+// without end. A file larger than MAX_SETTINGS_FILE_BYTES or holding no JSON object is unusable;
+// one that cannot be opened or read says why.
 struct FoundFile {
-    enum class Kind { missing, not_regular, unusable, usable };
+    enum class Kind { missing, not_regular, unreadable, unusable, usable };
     Kind kind = Kind::missing;
     SettingsRecord record;  // the file's own when usable, else the defaults
+    QString reason;         // why it is unreadable
 };
 FoundFile find_settings_file(const QString &path);
 

@@ -48,6 +48,11 @@ SaveResult SharedSettingsFile::_save(Moment now) {
     const QString file = final_file(_locations.CONFIG_FILE);
     const SaveLock lock(QFileInfo(file).path());
     const FoundFile found = find_settings_file(file);
+    // Read again once it can be read: what it holds may be another copy's edits, which a save
+    // now would lose.
+    if (found.kind == FoundFile::Kind::unreadable) {
+        return SaveResult::failed(file, QStringLiteral("could not be read: ") + found.reason);
+    }
     QString kept_copy;
     if (found.kind == FoundFile::Kind::usable) {
         _take_from(found.record);

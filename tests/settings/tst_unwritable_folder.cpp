@@ -77,37 +77,40 @@ void TestUnwritableFolder::save_data() {
     QTest::addColumn<bool>("linked");  // settings.json a link to the file in another folder
     QTest::addColumn<bool>("folder_writable");  // the folder of the file itself
     QTest::addColumn<bool>("file_there");
-    QTest::addColumn<bool>("file_writable");
+    QTest::addColumn<int>("file_mode");
     QTest::addColumn<bool>("old_file_longer");
     QTest::addColumn<bool>("old_file_usable");
     QTest::addColumn<Outcome>("outcome");
     QTest::addColumn<bool>("in_place");  // the same file, not a new one renamed over it
 
     QTest::newRow("folder writable: replaced whole")
-        << false << true << true << true << false << true << Outcome::SAVED << false;
+        << false << true << true << 0644 << false << true << Outcome::SAVED << false;
     QTest::newRow("file writable: written in place")
-        << false << false << true << true << false << true << Outcome::SAVED << true;
+        << false << false << true << 0644 << false << true << Outcome::SAVED << true;
     QTest::newRow("file writable, longer old text: cut to length")
-        << false << false << true << true << true << true << Outcome::SAVED << true;
+        << false << false << true << 0644 << true << true << Outcome::SAVED << true;
     QTest::newRow("file read-only: left alone")
-        << false << false << true << false << false << true << Outcome::FAILED << true;
+        << false << false << true << 0444 << false << true << Outcome::FAILED << true;
     QTest::newRow("no file: nowhere to write")
-        << false << false << false << false << false << true << Outcome::FAILED << false;
+        << false << false << false << 0644 << false << true << Outcome::FAILED << false;
+    // What it holds cannot be merged, and might be another copy's edits.
+    QTest::newRow("folder writable, file not readable: left alone")
+        << false << true << true << 0200 << false << true << Outcome::FAILED << true;
     // No copy of it can be kept in the folder, and losing the user's only copy is worse than
     // losing an edit.
     QTest::newRow("file writable but unusable: left alone")
-        << false << false << true << true << false << false << Outcome::FAILED << true;
+        << false << false << true << 0644 << false << false << Outcome::FAILED << true;
     QTest::newRow("linked, its folder writable: replaced whole")
-        << true << true << true << true << false << true << Outcome::SAVED << false;
+        << true << true << true << 0644 << false << true << Outcome::SAVED << false;
     QTest::newRow("linked, its folder not writable: written in place")
-        << true << false << true << true << false << true << Outcome::SAVED << true;
+        << true << false << true << 0644 << false << true << Outcome::SAVED << true;
 }
 
 void TestUnwritableFolder::save() {
     QFETCH(bool, linked);
     QFETCH(bool, folder_writable);
     QFETCH(bool, file_there);
-    QFETCH(bool, file_writable);
+    QFETCH(int, file_mode);
     QFETCH(bool, old_file_longer);
     QFETCH(bool, old_file_usable);
     QFETCH(Outcome, outcome);
@@ -134,7 +137,7 @@ void TestUnwritableFolder::save() {
     if (!file_there) {
         QVERIFY(QFile::remove(file));
     } else {
-        QVERIFY(user.own(file, file_writable ? 0644 : 0444));
+        QVERIFY(user.own(file, static_cast<mode_t>(file_mode)));
     }
     // An unwritable folder belongs to the test's user and has no write bit, which stops
     // "nobody" and the test's user alike.
