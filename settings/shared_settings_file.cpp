@@ -48,8 +48,8 @@ SaveResult SharedSettingsFile::_save(Moment now) {
     const QString file = final_file(_locations.CONFIG_FILE);
     const SaveLock lock(QFileInfo(file).path());
     const FoundFile found = find_settings_file(file);
-    // Read again once it can be read: what it holds may be another copy's edits, which a save
-    // now would lose.
+    // What it holds may be another copy's edits, which replacing it now would lose; the next save
+    // tries to read it again.
     if (found.kind == FoundFile::Kind::unreadable) {
         return SaveResult::failed(file, QStringLiteral("could not be read: ") + found.reason);
     }
