@@ -11,6 +11,7 @@
 #include <mutex>
 #include <thread>
 
+#include "native_text.h"
 #include "running_copy.h"
 #include "save_checks.h"
 #include "saved_texts.h"
@@ -34,11 +35,16 @@ SavedSettings edited(SavedSettings settings, const Edit &edit) {
     return settings;
 }
 
-// previous_settings() as a hand edit leaves it: `from` replaced by `to` in the file's text.
+// previous_settings() as a hand edit leaves it: `from` replaced by `to` in the file's text, line
+// ends as this system writes them.
 QByteArray hand_edited(const QByteArray &from, const QByteArray &to) {
     QByteArray text = file_text(previous_settings());
-    const qsizetype at = text.indexOf(from);
-    return at < 0 ? QByteArray() : text.replace(at, from.size(), to);
+    const QByteArray native_from = native_text(from);
+    const qsizetype at = text.indexOf(native_from);
+    if (at < 0) {
+        qFatal("the settings file has no %s", from.constData());
+    }
+    return text.replace(at, native_from.size(), native_text(to));
 }
 
 // An editor that saves by writing a new file and renaming it over the old one.
@@ -210,7 +216,6 @@ void TestSharedSettingsFile::a_hand_edit_is_kept_by_the_next_save() {
     QFETCH(QByteArray, hand_edit);
     QFETCH(SavedSettings, shown);
     QFETCH(SavedSettings, merged);
-    QVERIFY(!hand_edit.isEmpty());
     RunningCopy running(locations);
     save_as_editor(locations.CONFIG_FILE, hand_edit);
     running.shown = shown;
