@@ -17,8 +17,6 @@
 #include "engine/refresh.h"
 #include "platform/rounded_corners.h"
 #include "platform/screen_watcher.h"
-#include "settings/config_loader.h"
-#include "settings/config_writer.h"
 #include "style/style.h"
 #include "window/border_frame.h"
 #include "window/constants.h"
@@ -63,7 +61,7 @@ const QString &icon_file() {
 
 Coinhaven::Coinhaven(SettingsLocations locations, NowSource now, QWidget *parent)
     : QWidget(parent),
-      _locations(std::move(locations)),
+      _settings_file(std::move(locations)),
       _now(std::move(now)),
       _announcements(REFRESHES_PER_ANNOUNCEMENT),
       salary_var({}, this),
@@ -73,9 +71,7 @@ Coinhaven::Coinhaven(SettingsLocations locations, NowSource now, QWidget *parent
       daily_var({}, this),
       status_var({}, this),
       error_var({}, this) {
-    LoadedConfig loaded = load_config_and_unusable_file(_locations);
-    config_data = std::move(loaded.record);
-    _unusable_file = std::move(loaded.unusable_file);
+    config_data = _settings_file.load();
     setAttribute(Qt::WA_DeleteOnClose);
     salary_var.setObjectName(QStringLiteral("salary_var"));
     workdays_var.setObjectName(QStringLiteral("workdays_var"));
@@ -100,6 +96,8 @@ Coinhaven::Coinhaven(SettingsLocations locations, NowSource now, QWidget *parent
     _configure_styles();
     _build_ui();
     _bind_events();
+    _settings_file.follow([this] { return _live_settings(); },
+                          [this](const FileEdits &edits) { _take_file_values(edits); });
     QTimer::singleShot(CORNERS_AFTER_START_MS, this, &Coinhaven::_apply_rounded_window);
 
     _refresh_timer.setSingleShot(true);
@@ -123,18 +121,49 @@ void Coinhaven::_schedule_save() {
 
 void Coinhaven::_save_config() {
     _save_job.stop();
-    const SavedSettings settings{
+    // A failed save is said on standard error and dropped; the next trigger tries again.
+    _settings_file.save(_now());
+}
+
+SavedSettings Coinhaven::_live_settings() const {
+    const QPoint place = _main_page_place();
+    return {
         .monthly_salary = salary_var.value().toStdString(),
         .workdays = workdays_var.value().toStdString(),
         .start_time = start_var.value().toStdString(),
         .end_time = end_var.value().toStdString(),
-        .x = _main_page_place().x(),
-        .y = _main_page_place().y(),
+        .x = place.x(),
+        .y = place.y(),
         .topmost = _is_on_top(),
     };
-    // A failed save is dropped; the next trigger writes the whole file again, and first tries
-    // again to keep a file that could not be used at start.
-    save_settings_file(_locations, settings, _unusable_file, _now());
+}
+
+// Values that another copy or a hand edit put in the file: shown as if read at start. They are
+// the file's already, so they save nothing of their own.
+void Coinhaven::_take_file_values(const FileEdits &edits) {
+    const bool save_pending = _save_job.isActive();
+    const std::pair<const std::optional<SettingValue> &, TextVariable &> fields[] = {
+        {edits.monthly_salary, salary_var},
+        {edits.workdays, workdays_var},
+        {edits.start_time, start_var},
+        {edits.end_time, end_var},
+    };
+    for (const auto &[value, field] : fields) {
+        if (value) {
+            field.set(field_text(*value));
+        }
+    }
+    if (edits.x || edits.y) {
+        const QPoint place = _main_page_place();
+        _drag_to(start_position(edits.x.value_or(std::int64_t{place.x()}),
+                                edits.y.value_or(std::int64_t{place.y()})));
+    }
+    if (edits.topmost && counts_as_on(*edits.topmost) != _is_on_top()) {
+        _toggle_topmost();
+    }
+    if (!save_pending) {
+        _save_job.stop();
+    }
 }
 
 void Coinhaven::_configure_styles() {

@@ -11,6 +11,7 @@
 #include "platform/local_clock.h"
 #include "settings/locations.h"
 #include "settings/settings_record.h"
+#include "settings/shared_settings_file.h"
 #include "window/announcement_pace.h"
 #include "window/text_variable.h"
 
@@ -59,6 +60,8 @@ class Coinhaven : public QWidget {
     void _apply_rounded_window();
     void _schedule_save();
     void _save_config();
+    SavedSettings _live_settings() const;
+    void _take_file_values(const FileEdits &edits);
     bool _is_on_top() const;
     void _update_earnings();
     void _animate_gold_effect();
@@ -69,11 +72,10 @@ class Coinhaven : public QWidget {
     QPoint _main_page_place() const;
     QRect _free_area() const;
 
-    SettingsLocations _locations;
+    // The settings file, shared with other copies and hand edits.
+    SharedSettingsFile _settings_file;
     NowSource _now;
     SettingsRecord config_data;
-    // The bytes of a settings file that could not be used at start, until a save has kept them.
-    std::optional<std::string> _unusable_file;
     QTimer _save_job;
     std::int64_t _animation_tick = 0;
     AnnouncementPace _announcements;
