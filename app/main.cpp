@@ -22,7 +22,7 @@ void bring_to_front(QWidget *widget) {
 
 int main(int argc, char *argv[]) {
     // Without a display Qt would abort; say what is wrong and where the widget can run.
-    const QString no_display = display_server::choose();
+    const QString no_display = choose_display_server();
     if (!no_display.isEmpty()) {
         std::fprintf(stderr, "daygild: %s; start it from a desktop session (X11 or Wayland)\n",
                      qPrintable(no_display));
@@ -42,17 +42,17 @@ int main(int argc, char *argv[]) {
     }
     WindowDestruction window_destruction;
     auto *widget = new Coinhaven(locations);  // deleted when closed
-    QObject::connect(&process_signals, &ProcessSignals::end_requested, widget, &Coinhaven::destroy);
+    QObject::connect(&process_signals, &ProcessSignals::end_requested, widget, &Coinhaven::close);
     QObject::connect(&app, &QGuiApplication::commitDataRequest, widget, &Coinhaven::save_now);
     QObject::connect(&instance, &SingleInstance::raise_requested, widget,
                      [widget] { bring_to_front(widget); });
-    QObject::connect(&instance, &SingleInstance::superseded, widget, &Coinhaven::destroy);
+    QObject::connect(&instance, &SingleInstance::superseded, widget, &Coinhaven::close);
     // A window destroyed by another program is gone for good; the widget closes as on the window
     // manager's request, saving, and with the last window the program ends.
     QObject::connect(&window_destruction, &WindowDestruction::window_destroyed, widget,
                      [widget](quintptr window) {
                          if (window == widget->internalWinId()) {
-                             widget->destroy();
+                             widget->close();
                          }
                      });
     widget->show();

@@ -4,12 +4,9 @@
 
 // The choice of display server, made before Qt starts: Qt aborts the program when it finds none
 // to talk to, and on a Wayland desktop the widget is better off on XWayland.
-namespace display_server {
 
 // Prepares the choice and says in a few words why no display server can be reached, or gives
 // an empty text when one can. A Wayland session places no windows for their programs, so a
 // native Wayland window could neither reopen where it was left nor follow the pointer by hand:
 // XWayland is asked for when Qt's X11 platform is there and nobody asked for another one.
-QString choose();
-
-}  // namespace display_server
+QString choose_display_server();

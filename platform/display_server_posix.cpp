@@ -135,9 +135,7 @@ QString unreachable_display() {
 
 }  // namespace
 
-namespace display_server {
-
-QString choose() {
+QString choose_display_server() {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
         qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
         return QStringLiteral("no display (neither DISPLAY nor WAYLAND_DISPLAY is set)");
@@ -145,5 +143,3 @@ QString choose() {
     prefer_xwayland();
     return unreachable_display();
 }
-
-}  // namespace display_server

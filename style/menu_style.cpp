@@ -145,5 +145,5 @@ void wear_menu_style(QMenu *menu) {
     auto *style = new MenuStyle;
     style->setParent(menu);
     menu->setStyle(style);
-    menu->setFont(interface_font(9));
+    menu->setFont(interface_font(TYPE_SIZES.caption));
 }

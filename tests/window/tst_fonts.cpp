@@ -106,7 +106,7 @@ class TestFonts : public QObject {
         for (const QAction *entry : edit_menu->actions()) {
             const QString label = entry->text().section('\t', 0, 0);
             if (!entry->isSeparator()) {
-                check("edit menu", label, interface_font(9));
+                check("edit menu", label, interface_font(TYPE_SIZES.caption));
                 QVERIFY2(!label.contains(QRegularExpression("[A-Za-z]{2}")), qPrintable(label));
             }
         }
