@@ -46,6 +46,7 @@ int main(int argc, char *argv[]) {
     QObject::connect(&app, &QGuiApplication::commitDataRequest, widget, &Coinhaven::save_now);
     QObject::connect(&instance, &SingleInstance::raise_requested, widget,
                      [widget] { bring_to_front(widget); });
+    QObject::connect(&instance, &SingleInstance::superseded, widget, &Coinhaven::close);
     // A window destroyed by another program is gone for good; the widget closes as on the window
     // manager's request, saving, and with the last window the program ends.
     QObject::connect(&window_destruction, &WindowDestruction::window_destroyed, widget,

@@ -2,9 +2,18 @@
 
 #include <QString>
 
-// The user's own folder for files that matter only while a program runs, such as the lock of a
-// running widget: never the settings folder, which the widget leaves alone until it saves and
-// which the user may delete at any time. On Linux and other freedesktop systems the session's
-// XDG_RUNTIME_DIR, else a folder of the user's own in the temporary folder; on Windows the
-// user's temporary folder. Empty when there is none that the user alone can write to.
-QString runtime_folder();
+// The user's one folder for the locks of running widgets and the requests left for them: never
+// the settings folder, which the widget leaves alone until it saves and which the user may
+// delete at any time. One place per user whatever the environment of a start says, so that
+// every start of one user meets the others there: on Linux and other freedesktop systems a
+// folder of the widget's own in the user's session folder /run/user/<uid> when the system made
+// that one for the user, else the folder /tmp/daygild-<uid>; on Windows a folder in the user's
+// local application data.
+struct RuntimeFolder {
+    // Empty when there is no folder that the user alone can write to.
+    QString path;
+    // Why there is none, in a few words for the one line the program then says.
+    QString problem;
+};
+
+RuntimeFolder runtime_folder();

@@ -1,33 +1,60 @@
+#include "platform/runtime_folder_posix.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 
-#include "platform/runtime_folder.h"
-
 namespace {
 
+enum class Owner { missing, user, other };
+
 // Another user who could write in the folder could hold the lock in this user's place or take
-// the requests; a link could lead anywhere.
-bool private_to_user(const QString &folder) {
+// the requests; a link could lead anywhere. So the folder must be a real folder of this user's.
+Owner owner(const QByteArray &folder, struct stat *status) {
+    if (lstat(folder.constData(), status) != 0) {
+        return Owner::missing;
+    }
+    return S_ISDIR(status->st_mode) && status->st_uid == geteuid() ? Owner::user : Owner::other;
+}
+
+// The widget's own folder, made when missing and closed to others when it is open to them, as
+// after a umask that left it readable. One that another user made first is refused.
+RuntimeFolder own_folder(const QString &folder) {
+    const QByteArray name = QFile::encodeName(folder);
+    mkdir(name.constData(), 0700);
     struct stat status {};
-    return QDir::isAbsolutePath(folder) &&
-           lstat(QFile::encodeName(folder).constData(), &status) == 0 && S_ISDIR(status.st_mode) &&
-           status.st_uid == geteuid() && (status.st_mode & 077) == 0;
+    switch (owner(name, &status)) {
+        case Owner::missing:
+            return {{}, QStringLiteral("%1 cannot be made").arg(folder)};
+        case Owner::other:
+            return {{},
+                    QStringLiteral("%1 belongs to another user or is not a folder").arg(folder)};
+        case Owner::user:
+            break;
+    }
+    if ((status.st_mode & 0777) != 0700 && chmod(name.constData(), 0700) != 0) {
+        return {{}, QStringLiteral("%1 is open to other users").arg(folder)};
+    }
+    return {folder, {}};
 }
 
 }  // namespace
 
-QString runtime_folder() {
-    // Set by the session, but inherited too by a program started as another user, through sudo.
-    const QString session_folder = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (private_to_user(session_folder)) {
-        return session_folder;
+RuntimeFolder runtime_folder_in(const QString &session_folders, const QString &shared_folder) {
+    const QString uid = QString::number(geteuid());
+    // Made by the system for this user's sessions and closed to others; XDG_RUNTIME_DIR names it
+    // in a session, but is missing in some starts and inherited through sudo in others.
+    const QString session_folder = QDir(session_folders).filePath(uid);
+    struct stat status {};
+    if (owner(QFile::encodeName(session_folder), &status) == Owner::user &&
+        (status.st_mode & 022) == 0) {
+        return own_folder(QDir(session_folder).filePath(QStringLiteral("daygild")));
     }
-    // Anybody may have made this name first in the shared folder; only a folder made by this
-    // user and closed to the others counts.
-    const QString own_folder = QDir::temp().filePath(QStringLiteral("daygild-%1").arg(geteuid()));
-    mkdir(QFile::encodeName(own_folder).constData(), 0700);
-    return private_to_user(own_folder) ? own_folder : QString();
+    return own_folder(QDir(shared_folder).filePath(QStringLiteral("daygild-") + uid));
+}
+
+RuntimeFolder runtime_folder() {
+    return runtime_folder_in(QStringLiteral("/run/user"), QStringLiteral("/tmp"));
 }

@@ -1,5 +1,6 @@
 #include "platform/single_instance.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
@@ -7,89 +8,147 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QThread>
+#include <atomic>
+#include <cstdio>
 
+#include "platform/folder_key.h"
 #include "platform/foreground_handover.h"
-#include "platform/runtime_folder.h"
 
 namespace {
 
 constexpr int ANSWER_POLL_MS = 20;
+// A start that keeps losing the lock to yet other starts runs after so many rounds of asking.
+constexpr int ROUNDS = 4;
 
-// The runtime folder's file for the settings folder, named by a hash of its cleaned absolute
-// path: the same however the path was written, and short whatever its length.
-QString file_for(const QString &runtime, const QString &settings_folder, const char *suffix) {
-    if (runtime.isEmpty()) {
-        return {};
-    }
-    const QByteArray path = QDir::cleanPath(QFileInfo(settings_folder).absoluteFilePath()).toUtf8();
+// Named by a hash of the settings folder's key: the same however the path was written, and short
+// whatever its length.
+QString name_for(const QString &settings_folder) {
+    const QByteArray path = folder_key(settings_folder).toUtf8();
     const QByteArray hash = QCryptographicHash::hash(path, QCryptographicHash::Sha256).toHex();
-    return QDir(runtime).filePath(
-        QStringLiteral("daygild-%1.%2")
-            .arg(QString::fromLatin1(hash.left(16)), QString::fromLatin1(suffix)));
+    return QStringLiteral("daygild-") + QString::fromLatin1(hash.left(16));
+}
+
+// Said once, at the start: otherwise a second widget on the same file would be a mystery.
+void run_unguarded(const QString &problem) {
+    std::fprintf(stderr,
+                 "daygild: %s; this widget runs without the guard that keeps one widget per "
+                 "settings folder\n",
+                 qPrintable(problem));
 }
 
 }  // namespace
 
-SingleInstance::SingleInstance(const QString &settings_folder, QObject *parent)
+SingleInstance::SingleInstance(const QString &settings_folder, RuntimeFolder runtime,
+                               QObject *parent)
     : QObject(parent),
-      _runtime_folder(runtime_folder()),
-      _request_file(file_for(_runtime_folder, settings_folder, "request")),
-      _lock(file_for(_runtime_folder, settings_folder, "lock")) {
-    // The widget runs for days, so the age of the lock says nothing: only a lock whose owner
-    // has ended, crashed or killed, counts as stale.
-    _lock.setStaleLockTime(0);
-    connect(&_watcher, &QFileSystemWatcher::directoryChanged, this, &SingleInstance::_take_request);
+      _runtime(std::move(runtime)),
+      _name(_runtime.path.isEmpty() ? QString() : name_for(settings_folder)),
+      _lock_file(_file(QStringLiteral(".lock"))),
+      _lock(_lock_file) {
+    connect(&_watcher, &QFileSystemWatcher::directoryChanged, this, &SingleInstance::_check);
 }
 
 SingleInstance::Start SingleInstance::claim() {
-    // With no private runtime folder the widget runs unguarded rather than not at all.
-    if (_runtime_folder.isEmpty()) {
+    if (_name.isEmpty()) {
+        run_unguarded(_runtime.problem);
         return Start::run;
     }
-    if (_lock.tryLock(0)) {
-        // A request left for a widget that has since ended is cleared: this one shows itself
-        // anyway. The folder is watched first, so that no request lies unnoticed until some
-        // later change in the folder announces it.
-        _watcher.addPath(_runtime_folder);
-        QFile::remove(_request_file);
-        return Start::run;
+    for (int round = 0; round < ROUNDS; ++round) {
+        FileLock::State state = _lock.acquire();
+        if (state == FileLock::State::held_by_another) {
+            allow_foreground_handover(_lock.holder());
+            const QString request = _leave_request();
+            if (request.isEmpty()) {
+                run_unguarded(QStringLiteral("no request can be left in %1")
+                                  .arg(QDir::toNativeSeparators(_runtime.path)));
+                return Start::run;
+            }
+            if (_answered(request)) {
+                return Start::step_aside;
+            }
+            state = _lock.take_over();
+        }
+        switch (state) {
+            case FileLock::State::held:
+                _hold();
+                return Start::run;
+            case FileLock::State::failed:
+                run_unguarded(QStringLiteral("the lock %1 cannot be made")
+                                  .arg(QDir::toNativeSeparators(_lock_file)));
+                return Start::run;
+            case FileLock::State::held_by_another:
+                // Yet another start took it over first: that one is asked next.
+                break;
+        }
     }
-    if (_lock.error() != QLockFile::LockFailedError) {
-        return Start::run;
-    }
-    qint64 owner = 0;
-    if (_lock.getLockInfo(&owner, nullptr, nullptr)) {
-        allow_foreground_handover(owner);
-    }
-    // Appears whole, by a rename, so the running widget never finds it still open.
-    QSaveFile request(_request_file);
-    if (!request.open(QIODevice::WriteOnly) || !request.commit()) {
-        return Start::run;
-    }
-    // A running widget that is hung or stopped holds the lock but never answers. This start
-    // cannot take the lock then and runs unguarded.
-    return _answered() ? Start::step_aside : Start::run;
+    run_unguarded(QStringLiteral("other starts keep taking the lock %1")
+                      .arg(QDir::toNativeSeparators(_lock_file)));
+    return Start::run;
+}
+
+QString SingleInstance::_file(const QString &suffix) const {
+    return _name.isEmpty() ? QString() : QDir(_runtime.path).filePath(_name + suffix);
+}
+
+// A request file of this start's own, so that the requests of starts that wait at the same time
+// never stand for one another. It appears whole, by a rename, so the running widget never finds
+// it still open.
+QString SingleInstance::_leave_request() const {
+    static std::atomic<int> requests_made = 0;
+    const QString request = _file(QStringLiteral("-%1-%2.request")
+                                      .arg(QCoreApplication::applicationPid())
+                                      .arg(++requests_made));
+    QSaveFile file(request);
+    return file.open(QIODevice::WriteOnly) && file.commit() ? request : QString();
 }
 
 // The running widget answers by taking the request. Whoever removes the request has it: a
 // request taken back unanswered raises nothing should the running widget go on later, and one
 // that cannot be taken back any more was answered just now.
-bool SingleInstance::_answered() {
+bool SingleInstance::_answered(const QString &request) const {
     QElapsedTimer waited;
     waited.start();
-    while (QFileInfo::exists(_request_file)) {
+    while (QFileInfo::exists(request)) {
         if (waited.elapsed() >= ANSWER_WAIT_MS) {
-            return !QFile::remove(_request_file);
+            return !QFile::remove(request);
         }
         QThread::msleep(ANSWER_POLL_MS);
     }
     return true;
 }
 
-// Every change in the runtime folder comes here, the other programs' files included. Removing
-// the request is what takes it: one request, one raise, however many changes announce it.
-void SingleInstance::_take_request() {
-    if (QFile::remove(_request_file)) {
+// The folder is watched from here on, so that no request lies unnoticed and a take-over reaches
+// this widget as soon as it runs again, however long it was stopped. Requests that starts left
+// for the widget this one replaced, and any change before the watch, are seen once events run.
+void SingleInstance::_hold() {
+    _watcher.addPath(_runtime.path);
+    QMetaObject::invokeMethod(this, &SingleInstance::_check, Qt::QueuedConnection);
+}
+
+// Every change in the runtime folder comes here, the files of other settings folders' widgets
+// included. Removing a request is what takes it: one raise for all the requests taken at once,
+// however many changes announce them.
+void SingleInstance::_check() {
+    if (!_still_holds()) {
+        _watcher.removePaths(_watcher.directories());
+        allow_foreground_handover(_lock.holder());
+        _leave_request();
+        emit superseded();
+        return;
+    }
+    const QDir folder(_runtime.path);
+    bool taken = false;
+    for (const QString &request :
+         folder.entryList({_name + QStringLiteral("-*.request")}, QDir::Files)) {
+        taken = QFile::remove(folder.filePath(request)) || taken;
+    }
+    if (taken) {
         emit raise_requested();
     }
+}
+
+// A lock file that is gone, as after a clean-up of the temporary folder, is simply made again;
+// one that another widget holds was taken over while this one did not answer.
+bool SingleInstance::_still_holds() {
+    return _lock.holds_path() || _lock.acquire() != FileLock::State::held_by_another;
 }

@@ -1,17 +1,24 @@
 #pragma once
 
 #include <QFileSystemWatcher>
-#include <QLockFile>
 #include <QObject>
 #include <QString>
 
-// One widget per settings folder: two would each keep their own edits and the last one closed
-// would overwrite the other's. The first start holds a lock file for as long as it runs; a later
-// start asks it to come to the front by leaving a request file beside the lock, which the first
-// one watches and takes, and steps aside. Both files lie in the user's runtime folder, named after
-// the settings folder, so that the settings folder stays untouched until the first save and the
-// guard holds even when the user deletes it. Files only, so that it works with QtCore alone,
-// wherever the widget builds.
+#include "platform/file_lock.h"
+#include "platform/runtime_folder.h"
+
+// One widget per settings folder: two would each keep their own edits and the one closed last
+// would overwrite the other's. The widget that runs holds a lock named after the settings folder
+// in the user's runtime folder; a later start asks it to the front by leaving a request file of
+// its own beside the lock, which the running widget watches for and takes, and steps aside. Both
+// lie outside the settings folder, so that it stays untouched until the first save and the guard
+// holds even when the user deletes it. Files only, so that it works with QtCore alone, wherever
+// the widget builds.
+//
+// A widget that does not answer (stopped, hung, or still starting on a slow machine) cannot keep
+// the user from the widget: after ANSWER_WAIT_MS the later start takes the lock over and runs.
+// The widget that did not answer sees the change in the runtime folder as soon as it runs again,
+// hands over to the newer one and closes, so that in the end one widget stays.
 class SingleInstance : public QObject {
     Q_OBJECT
   public:
@@ -20,24 +27,39 @@ class SingleInstance : public QObject {
     // How long a later start waits for the running widget to take its request.
     static constexpr int ANSWER_WAIT_MS = 4000;
 
-    explicit SingleInstance(const QString &settings_folder, QObject *parent = nullptr);
+    // Tests give a runtime folder of their own.
+    explicit SingleInstance(const QString &settings_folder,
+                            RuntimeFolder runtime = runtime_folder(), QObject *parent = nullptr);
 
     // Takes the settings folder for this process or, when a running widget holds it, asks that
     // one to the front and says to step aside once it has taken the request. Waits up to
-    // ANSWER_WAIT_MS for that, without running events. Where no lock can be made, or the
-    // running widget does not answer, says to run: a widget without the guard beats no widget.
+    // ANSWER_WAIT_MS for that, without running events, and takes the lock over when no answer
+    // comes. Where no lock can be made, says so once on standard error and says to run: a
+    // widget without the guard beats no widget.
     Start claim();
+
+    // The lock of this settings folder, whether or not it is held; empty without a runtime folder.
+    QString lock_file() const { return _lock_file; }
 
   signals:
     // A later start asked this widget to come to the front.
     void raise_requested();
+    // A later start took the settings folder over while this widget did not answer. That one
+    // has been asked to the front; this one should close, saving as it does.
+    void superseded();
 
   private:
-    bool _answered();
-    void _take_request();
+    QString _file(const QString &suffix) const;
+    QString _leave_request() const;
+    bool _answered(const QString &request) const;
+    void _hold();
+    void _check();
+    bool _still_holds();
 
-    QString _runtime_folder;
-    QString _request_file;
-    QLockFile _lock;
+    RuntimeFolder _runtime;
+    // The name of the settings folder's files in the runtime folder; empty without one.
+    QString _name;
+    QString _lock_file;
+    FileLock _lock;
     QFileSystemWatcher _watcher;
 };

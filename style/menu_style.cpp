@@ -1,5 +1,6 @@
 #include "style/menu_style.h"
 
+#include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
 #include <QStyleOptionMenuItem>
@@ -15,6 +16,7 @@ constexpr int ITEM_PADDING = 7;   // above and below the text
 constexpr int PANEL_PADDING = 4;  // between the frame and the first and last entry
 constexpr int SEPARATOR_HEIGHT = 9;
 constexpr int BOX_SIZE = 12;  // the box of a check entry, around its mark
+constexpr int KEYS_GAP = 24;  // between an entry's text and its keys
 
 // The empty box that tells a check entry from a command, whether or not it is ticked.
 void draw_box(QPainter *painter, const QRect &column) {
@@ -93,11 +95,19 @@ void MenuStyle::drawControl(ControlElement element, const QStyleOption *option, 
     if (item->checked) {
         draw_check(painter, check_column);
     }
+    // A field's edit menu gives each entry its keys after a tab: "&Copy\tCtrl+C".
+    const QString label = item->text.section(QLatin1Char('\t'), 0, 0);
+    const QString keys = item->text.section(QLatin1Char('\t'), 1);
+    const QRect text_area = item->rect.adjusted(CHECK_COLUMN, 0, -RIGHT_PADDING, 0);
     painter->setFont(item->font);
     painter->setPen(qcolor(!enabled ? COLORS.muted : selected ? COLORS.gold_light : COLORS.text));
-    painter->drawText(item->rect.adjusted(CHECK_COLUMN, 0, -RIGHT_PADDING, 0),
+    painter->drawText(text_area,
                       Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextShowMnemonic,
-                      item->text);
+                      label);
+    if (!keys.isEmpty()) {
+        painter->setPen(qcolor(COLORS.muted));
+        painter->drawText(text_area, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, keys);
+    }
     painter->restore();
 }
 
@@ -124,6 +134,16 @@ QSize MenuStyle::sizeFromContents(ContentsType type, const QStyleOption *option,
     if (type != CT_MenuItem || !item || item->menuItemType != QStyleOptionMenuItem::Normal) {
         return QProxyStyle::sizeFromContents(type, option, size, widget);
     }
-    // `size` is the text's own size in the menu's font.
-    return {CHECK_COLUMN + size.width() + RIGHT_PADDING, size.height() + 2 * ITEM_PADDING};
+    // `size` is the text's own size in the menu's font, without the keys, for which the menu
+    // adds the room of the widest.
+    const int keys_gap = item->text.contains(QLatin1Char('\t')) ? KEYS_GAP : 0;
+    return {CHECK_COLUMN + size.width() + keys_gap + RIGHT_PADDING,
+            size.height() + 2 * ITEM_PADDING};
+}
+
+void wear_menu_style(QMenu *menu) {
+    auto *style = new MenuStyle;
+    style->setParent(menu);
+    menu->setStyle(style);
+    menu->setFont(interface_font(TYPE_SIZES.caption));
 }

@@ -8,8 +8,10 @@ source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 source "$ROOT/tools/windows/build-qt.sh"
 
 WINDOWS_BUILD_DIR=${DAYGILD_WINDOWS_BUILD_DIR:-$ROOT/build-windows}
-# Debian's Qt supplies the host tools (moc, rcc, uic) that match the Qt source.
-WINDOWS_PACKAGES=(cmake ninja-build perl xz-utils zip unzip qt6-base-dev rapidjson-dev wine wine64
+# Debian's Qt supplies the host tools (moc, rcc, uic) that match the Qt source, and the Chinese
+# translations of Qt's own texts that the exe carries.
+WINDOWS_PACKAGES=(cmake ninja-build perl xz-utils zip unzip qt6-base-dev qt6-translations-l10n
+                  rapidjson-dev wine wine64
                   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
                   wixl msitools)
 

@@ -6,9 +6,10 @@ set -euo pipefail
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BUILD_DIR=${DAYGILD_BUILD_DIR:-$ROOT/build}
 
-# To build and run the widget, with the fonts that give its Chinese texts and figures a proper face.
+# To build and run the widget, with the fonts that give its Chinese texts and figures a proper face
+# and Qt's own Chinese translations, built into the program, for the fields' edit menus.
 BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-qpa-plugins libgl-dev
-                rapidjson-dev fonts-wqy-microhei fonts-inter)
+                rapidjson-dev qt6-translations-l10n fonts-wqy-microhei fonts-inter)
 
 # Runs a command as root: directly when we are root, through sudo otherwise.
 as_root() {
@@ -91,7 +92,8 @@ install_missing() {
     fi
     if [ -n "$reason" ]; then
         echo "daygild: $reason, so nothing is installed; the build needs"
-        echo "  Qt 6 Widgets and Test, RapidJSON, CMake, Ninja, a C++20 compiler, fonts with Chinese glyphs"
+        echo "  Qt 6 Widgets and Test, Qt's translations, RapidJSON, CMake, Ninja, a C++20 compiler,"
+        echo "  fonts with Chinese glyphs"
         echo "  and for the tests Xvfb, openbox, xdotool, xprop, xmessage, ImageMagick, libfiu, gio"
         return 0
     fi

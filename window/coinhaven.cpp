@@ -23,6 +23,7 @@
 #include "window/escape_key.h"
 #include "window/main_page.h"
 #include "window/page_layout.h"
+#include "window/qt_translations.h"
 #include "window/settings_page.h"
 #include "window/texts.h"
 #include "window/title_bar.h"
@@ -169,6 +170,7 @@ void Coinhaven::_take_file_values(const FileEdits &edits) {
 void Coinhaven::_configure_styles() {
     install_font_substitutes();
     install_tooltip_style();
+    install_qt_translations();
     QPalette colours = palette();
     colours.setColor(QPalette::WindowText, qcolor(COLORS.text));
     colours.setColor(QPalette::Base, qcolor(COLORS.input));

@@ -1,8 +1,11 @@
 #include "window/settings_field.h"
 
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QPainter>
 #include <QProxyStyle>
 
+#include "style/menu_style.h"
 #include "style/style.h"
 #include "window/pixel_frame.h"
 
@@ -48,4 +51,12 @@ void SettingsField::paintEvent(QPaintEvent *event) {
     const QRect around = cursorRect();
     QPainter painter(this);
     painter.fillRect(QRect(around.left() + 5, around.top(), 1, around.height()), _caret);
+}
+
+// As QLineEdit opens it, in the widget's own look.
+void SettingsField::contextMenuEvent(QContextMenuEvent *event) {
+    QMenu *menu = createStandardContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    wear_menu_style(menu);
+    menu->popup(event->globalPos());
 }

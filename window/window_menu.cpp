@@ -5,15 +5,11 @@
 #include <QLineEdit>
 
 #include "style/menu_style.h"
-#include "style/style.h"
 #include "window/window_actions.h"
 
 WindowMenu::WindowMenu(const WindowActions &actions, QWidget *parent) : QMenu(parent) {
     setObjectName(QStringLiteral("window_menu"));
-    auto *style = new MenuStyle;
-    style->setParent(this);
-    setStyle(style);
-    setFont(interface_font(TYPE_SIZES.caption));
+    wear_menu_style(this);
     addAction(actions.page_action());
     addAction(actions.pin_action());
     addAction(actions.autostart_action());

@@ -1,14 +1,19 @@
-// The real program as a process among others: one widget per settings folder, a second start
-// that brings the first one back, a lock that a killed widget leaves behind, a first one that
-// cannot answer, and the ways a widget is ended from outside: signals and a destroyed window. On an
-// X server of its own with openbox, so that raising and activating are the window manager's and can
-// be seen.
+// The real program as a process among others: one widget per settings folder whatever the
+// environment of a start, a second start that brings the first one back, lock files left behind,
+// where the lock lies, a first one that cannot answer and hands over once it runs again, and the
+// ways a widget is ended from outside: signals and a destroyed window. On an X server of its own
+// with openbox, so that raising and activating are the window manager's and can be seen.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cerrno>
 #include <csignal>
 #include <memory>
 
@@ -17,6 +22,12 @@
 #include "x_session.h"
 
 namespace {
+
+// How a folder of the lock's place is laid out, and where the lock is expected.
+enum Place { NONE, PRIVATE, READABLE, OTHERS };
+enum Expected { IN_SESSION, IN_OWN, NOWHERE };
+// "nobody" on most systems.
+constexpr uid_t ANOTHER_USER = 65534;
 
 // Points of the window, in window coordinates, as the layout places them.
 const QPoint PIN_BUTTON(331, 29);
@@ -50,7 +61,7 @@ class TestProcessLifecycle : public QObject {
 
     XSession x11;
     std::unique_ptr<QTemporaryDir> appdata;
-    // The session's runtime folder, where the widgets keep their lock.
+    // The session's runtime folder, which Qt uses (the lock lies in a place of the system's).
     std::unique_ptr<QTemporaryDir> runtime;
     std::vector<std::unique_ptr<Child>> widgets;
 
@@ -63,16 +74,24 @@ class TestProcessLifecycle : public QObject {
     }
     QString xdotool(const QStringList &arguments) { return x11.run("xdotool", arguments); }
 
-    Child &start_widget(const QString &root, std::function<void()> in_child = {},
-                        const QProcessEnvironment &changes = {}) {
+    // A widget with the settings under `root`, in the environment of this X session as changed by
+    // `changes` ("NAME=value" sets, "-NAME" removes), started by `command` (the program alone,
+    // or a tool that ends by starting it).
+    Child &start_widget(const QString &root, const QStringList &changes = {},
+                        std::function<void()> in_child = {},
+                        const QStringList &command = {DAYGILD_EXE}) {
         QProcessEnvironment environment = x11.environment();
         environment.insert("APPDATA", root);
         environment.insert("XDG_RUNTIME_DIR", runtime->path());
-        for (const QString &name : changes.keys()) {
-            environment.insert(name, changes.value(name));
+        for (const QString &change : changes) {
+            if (change.startsWith('-')) {
+                environment.remove(change.mid(1));
+            } else {
+                environment.insert(change.section('=', 0, 0), change.section('=', 1));
+            }
         }
-        widgets.push_back(
-            std::make_unique<Child>(DAYGILD_EXE, QStringList{}, environment, std::move(in_child)));
+        widgets.push_back(std::make_unique<Child>(command.value(0), command.mid(1), environment,
+                                                  std::move(in_child)));
         return *widgets.back();
     }
     // The visible window of this widget, waited for as long as a start may take or until it
@@ -113,6 +132,8 @@ class TestProcessLifecycle : public QObject {
         xdotool({"click", "1"});
     }
     QString settings_file() const { return appdata->filePath("Goldmere/settings.json"); }
+    // The lock of this test's settings folder, in the user's runtime folder.
+    QString lock_file() const { return SingleInstance(appdata->filePath("Goldmere")).lock_file(); }
     QByteArray saved() const {
         QFile file(settings_file());
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -134,11 +155,17 @@ class TestProcessLifecycle : public QObject {
 
     // A second start with the same settings folder hands over to the running widget at once,
     // and that one comes to the front: shown, on top of the others, with the keyboard.
-    void start_again_and_expect_front(const QString &window) {
+    void start_again_and_expect_front(const QString &window, const QStringList &changes = {},
+                                      const QStringList &command = {DAYGILD_EXE}) {
         Child &first = *widgets.front();
+        start_again_and_expect_front(first, window, appdata->path(), changes, command);
+    }
+    void start_again_and_expect_front(Child &first, const QString &window, const QString &root,
+                                      const QStringList &changes = {},
+                                      const QStringList &command = {DAYGILD_EXE}) {
         QElapsedTimer since_start;
         since_start.start();
-        Child &second = start_widget(appdata->path());
+        Child &second = start_widget(root, changes, {}, command);
         // Ended, not shown: a window of its own would mean that it found no widget to hand over
         // to.
         QVERIFY2(wait_until([&] { return !second.running() || !visible_window(second).isEmpty(); },
@@ -169,6 +196,8 @@ class TestProcessLifecycle : public QObject {
             }
         }
         widgets.clear();
+        // The widgets took their locks away as they ended; a file a check left for them goes too.
+        QFile::remove(lock_file());
     }
 
     void a_second_start_restores_a_minimized_widget() {
@@ -204,7 +233,8 @@ class TestProcessLifecycle : public QObject {
         QVERIFY2(!window_of(killed).isEmpty(), qPrintable(said()));
         killed.process().kill();
         QVERIFY(killed.process().waitForFinished(WAIT_MS));
-        QCOMPARE(QDir(runtime->path()).entryList({"daygild-*.lock"}, QDir::Files).size(), 1);
+        // Its file stays; the system let its lock go.
+        QVERIFY(QFileInfo::exists(lock_file()));
 
         Child &next = start_widget(appdata->path());
         QVERIFY2(!window_of(next).isEmpty(), qPrintable(said()));
@@ -240,7 +270,7 @@ class TestProcessLifecycle : public QObject {
     void a_widget_runs_where_a_folder_it_needs_cannot_be_made_data() {
         QTest::addColumn<QStringList>("folders");
         QTest::newRow("settings") << QStringList{"APPDATA"};
-        // Then there is no place for the lock: the widget runs unguarded.
+        // Qt keeps files of its own there; the lock lies in a place of the system's.
         QTest::newRow("runtime and temporary") << QStringList{"XDG_RUNTIME_DIR", "TMPDIR"};
     }
     void a_widget_runs_where_a_folder_it_needs_cannot_be_made() {
@@ -250,12 +280,11 @@ class TestProcessLifecycle : public QObject {
         QFile file(in_the_way);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.close();
-        QProcessEnvironment changes;
+        QStringList changes;
         for (const QString &name : folders) {
-            changes.insert(name, in_the_way);
+            changes << name + '=' + in_the_way;
         }
-        QVERIFY2(!window_of(start_widget(appdata->path(), {}, changes)).isEmpty(),
-                 qPrintable(said()));
+        QVERIFY2(!window_of(start_widget(appdata->path(), changes)).isEmpty(), qPrintable(said()));
     }
 
     void a_start_that_gets_no_answer_shows_a_widget_of_its_own() {
@@ -269,6 +298,219 @@ class TestProcessLifecycle : public QObject {
         QVERIFY2(since_start.elapsed() >= SingleInstance::ANSWER_WAIT_MS,
                  qPrintable(QString::number(since_start.elapsed())));
         QVERIFY(stopped.running());
+    }
+
+    // A widget stopped (or hung, or slow to start) while later starts come: the second takes the
+    // settings folder over after its wait and shows a widget; a third, started while the second
+    // waits, ends only with a widget on screen. Once the first runs again it hands over to the
+    // one that goes on, which comes to the front, and ends, saving: one widget is left.
+    void a_stopped_widget_hands_over_when_it_runs_again() {
+        Child &first = start_widget(appdata->path());
+        QVERIFY2(!window_of(first).isEmpty(), qPrintable(said()));
+        const auto first_pid = static_cast<pid_t>(first.process().processId());
+        QCOMPARE(::kill(first_pid, SIGSTOP), 0);
+        QElapsedTimer since_start;
+        since_start.start();
+        Child &second = start_widget(appdata->path());
+        QTest::qWait(1000);
+        Child &third = start_widget(appdata->path());
+        // A widget of a later start shows, not before the wait for an answer.
+        QVERIFY2(wait_until(
+                     [&] {
+                         return !visible_window(second).isEmpty() ||
+                                !visible_window(third).isEmpty();
+                     },
+                     START_WAIT_MS),
+                 qPrintable(said()));
+        QVERIFY2(since_start.elapsed() >= SingleInstance::ANSWER_WAIT_MS,
+                 qPrintable(QString::number(since_start.elapsed())));
+        // The third ends only with a widget on screen: the second's, which answered it.
+        QVERIFY2(wait_until([&] { return !third.running() || !visible_window(third).isEmpty(); },
+                            START_WAIT_MS),
+                 qPrintable(said()));
+        if (!third.running()) {
+            QCOMPARE(third.process().exitCode(), 0);
+            QVERIFY2(second.running() && !visible_window(second).isEmpty(), qPrintable(said()));
+        }
+        // The third took the folder over in turn when the second was slow to answer, and the
+        // second then handed over to it.
+        QVERIFY2(wait_until([&] { return int(second.running()) + int(third.running()) == 1; }),
+                 qPrintable(said()));
+        Child &survivor = second.running() ? second : third;
+        qInfo("the %s start goes on", &survivor == &second ? "second" : "third");
+        const QString window = window_of(survivor);
+        QVERIFY2(!window.isEmpty(), qPrintable(said()));
+        QVERIFY2(wait_until([&] { return stacking().value(stacking().size() - 1) == window; }),
+                 qPrintable(said()));
+        click(window, PIN_BUTTON);
+        QVERIFY2(wait_until([&] { return saved() == settings_text(false); }), qPrintable(said()));
+
+        QElapsedTimer since_resume;
+        since_resume.start();
+        QCOMPARE(::kill(first_pid, SIGCONT), 0);
+        QVERIFY2(first.process().waitForFinished(WAIT_MS), qPrintable(said()));
+        qInfo("the first widget ended %lld ms after it ran again", since_resume.elapsed());
+        QCOMPARE(first.process().exitStatus(), QProcess::NormalExit);
+        QCOMPARE(first.process().exitCode(), 0);
+        // Its save at the hand-over took the survivor's edit, which it had not seen.
+        QCOMPARE(saved(), settings_text(false));
+        QVERIFY2(wait_until([&] { return active(window); }), qPrintable(said()));
+        QVERIFY(survivor.running());
+        // The folder is the survivor's: a start now steps aside for it.
+        start_again_and_expect_front(survivor, window, appdata->path());
+        // Closed last, it keeps its edit.
+        survivor.process().terminate();
+        QVERIFY2(survivor.process().waitForFinished(WAIT_MS), qPrintable(said()));
+        QCOMPARE(saved(), settings_text(false));
+    }
+
+    // Every start of one user meets the others in one place, and knows the settings folder by
+    // what it is, not by how it was written.
+    void one_widget_whatever_the_environment_says_data() {
+        QTest::addColumn<QStringList>("first");
+        QTest::addColumn<QStringList>("second");
+        QTest::addColumn<bool>("from_the_parent");
+        QTest::newRow("XDG_RUNTIME_DIR set for one start only")
+            << QStringList{} << QStringList{"-XDG_RUNTIME_DIR"} << false;
+        QTest::newRow("another TMPDIR")
+            << QStringList{"-XDG_RUNTIME_DIR", "TMPDIR=/tmp"}
+            << QStringList{"-XDG_RUNTIME_DIR", "TMPDIR={other}"} << false;
+        QTest::newRow("APPDATA through a link")
+            << QStringList{} << QStringList{"APPDATA={link}"} << false;
+        QTest::newRow("APPDATA relative to the working folder")
+            << QStringList{} << QStringList{"APPDATA={name}"} << true;
+    }
+    void one_widget_whatever_the_environment_says() {
+        QFETCH(QStringList, first);
+        QFETCH(QStringList, second);
+        QFETCH(bool, from_the_parent);
+        const QTemporaryDir other;
+        const QString link = other.filePath("link");
+        QVERIFY(QFile::link(appdata->path(), link));
+        for (QString &change : second) {
+            change.replace("{other}", other.path())
+                .replace("{link}", link)
+                .replace("{name}", QFileInfo(appdata->path()).fileName());
+        }
+        const QString window = window_of(start_widget(appdata->path(), first));
+        QVERIFY2(!window.isEmpty(), qPrintable(said()));
+        const QByteArray parent = QFile::encodeName(QFileInfo(appdata->path()).path());
+        Child &later = start_widget(appdata->path(), second, [from_the_parent, parent] {
+            if (from_the_parent && chdir(parent.constData()) != 0) {
+                _exit(127);
+            }
+        });
+        QVERIFY2(wait_until([&] { return !later.running() || !visible_window(later).isEmpty(); },
+                            START_WAIT_MS) &&
+                     !later.running(),
+                 qPrintable(said()));
+        QCOMPARE(later.process().exitCode(), 0);
+        QVERIFY2(wait_until([&] { return active(window); }), qPrintable(said()));
+    }
+
+    // The lock is the system's, not the file's: a file left behind by a crash, by another
+    // machine sharing the home folder or by an older version is taken over at once.
+    void a_lock_file_left_behind_is_taken_at_once_data() {
+        QTest::addColumn<QByteArray>("text");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("garbage") << QByteArray("\x00\xff\x01 not a lock \n\n", 16);
+        QTest::newRow("another machine's") << QByteArray("4242\ndaygild\nelsewhere\n");
+    }
+    void a_lock_file_left_behind_is_taken_at_once() {
+        QFETCH(QByteArray, text);
+        write_settings(lock_file(), text);
+        Child &first = start_widget(appdata->path());
+        const QString window = window_of(first);
+        QVERIFY2(!window.isEmpty(), qPrintable(said()));
+        QFile lock(lock_file());
+        QVERIFY(lock.open(QIODevice::ReadOnly));
+        QCOMPARE(lock.readAll().trimmed(), QByteArray::number(first.process().processId()));
+        start_again_and_expect_front(window);
+    }
+
+    // The place of the lock, from a mount namespace of the widget's own in which the system's
+    // session folders (/run/user) and the widget's own folder in /tmp are laid out as a row says.
+    // The first start has a session's XDG_RUNTIME_DIR, the second none and another TMPDIR.
+    void the_lock_lies_in_a_folder_of_the_users_own_data() {
+        QTest::addColumn<int>("session");
+        QTest::addColumn<int>("own");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("the session folder") << int(PRIVATE) << int(PRIVATE) << int(IN_SESSION);
+        QTest::newRow("no session folder: the own folder")
+            << int(NONE) << int(PRIVATE) << int(IN_OWN);
+        QTest::newRow("the session folder another user's")
+            << int(OTHERS) << int(PRIVATE) << int(IN_OWN);
+        QTest::newRow("the own folder open to others: closed")
+            << int(NONE) << int(READABLE) << int(IN_OWN);
+        QTest::newRow("the own folder another user's: said once")
+            << int(NONE) << int(OTHERS) << int(NOWHERE);
+    }
+    void the_lock_lies_in_a_folder_of_the_users_own() {
+        QFETCH(int, session);
+        QFETCH(int, own);
+        QFETCH(int, expected);
+        if (geteuid() != 0) {
+            QSKIP(
+                "a private mount namespace needs root; tst_runtime_folder_posix shows the "
+                "places without one");
+        }
+        if (QProcess::execute("unshare", {"-m", "true"}) != 0 || !QFileInfo("/run/user").isDir()) {
+            QSKIP("unshare -m is not allowed here, or the system has no /run/user");
+        }
+        const QString uid = QString::number(geteuid());
+        const QTemporaryDir place;
+        const QString sessions = place.filePath("sessions");
+        const QString own_folder = place.filePath("own");
+        const QString own_mount = "/tmp/daygild-" + uid;
+        QVERIFY(QDir().mkpath(sessions) && QDir().mkpath(own_folder));
+        const auto lay_out = [](const QString &folder, int kind) {
+            const QByteArray name = QFile::encodeName(folder);
+            return (mkdir(name, 0700) == 0 || errno == EEXIST) &&
+                   chmod(name, kind == READABLE ? 0755 : 0700) == 0 &&
+                   (kind != OTHERS || chown(name, ANOTHER_USER, ANOTHER_USER) == 0);
+        };
+        QVERIFY(chmod(QFile::encodeName(sessions), 0755) == 0);
+        QVERIFY(session == NONE || lay_out(sessions + '/' + uid, session));
+        QVERIFY(lay_out(own_folder, own));
+        // The mount point: the folder the widget would make there itself.
+        QVERIFY(lay_out(own_mount, PRIVATE));
+        const QStringList in_namespace{
+            "unshare",
+            "-m",
+            "--propagation",
+            "private",
+            "sh",
+            "-c",
+            "mount --bind \"$0\" /run/user && mount --bind \"$1\" \"$2\" && exec \"$3\"",
+            sessions,
+            own_folder,
+            own_mount,
+            DAYGILD_EXE};
+
+        Child &first = start_widget(appdata->path(), {}, {}, in_namespace);
+        const QString window = window_of(first);
+        QVERIFY2(!window.isEmpty(), qPrintable(said()));
+        const QString lock_name = QFileInfo(lock_file()).fileName();
+        const QString folder = expected == IN_SESSION ? sessions + '/' + uid + "/daygild"
+                               : expected == IN_OWN   ? own_folder
+                                                      : QString();
+        const QStringList said_lines = QString::fromLocal8Bit(first.standard_error())
+                                           .split('\n')
+                                           .filter(QRegularExpression("^daygild: "));
+        if (folder.isEmpty()) {
+            QCOMPARE(said_lines.size(), 1);
+            QVERIFY2(said_lines[0].contains(own_mount), qPrintable(said_lines[0]));
+            QCOMPARE(QDir(own_folder).entryList(QDir::Files), QStringList());
+            return;
+        }
+        QVERIFY2(said_lines.isEmpty(), qPrintable(said()));
+        QVERIFY2(QFileInfo::exists(folder + '/' + lock_name), qPrintable(said()));
+        struct stat status {};
+        QCOMPARE(lstat(QFile::encodeName(folder), &status), 0);
+        QCOMPARE(status.st_mode & 0777, 0700u);
+        start_again_and_expect_front(
+            first, window, appdata->path(), {"-XDG_RUNTIME_DIR", "TMPDIR=" + place.path()},
+            {"nsenter", "-t", QString::number(first.process().processId()), "-m", DAYGILD_EXE});
     }
 
     void an_end_signal_saves_the_current_settings_and_exits_cleanly_data() {
@@ -392,7 +634,7 @@ class TestProcessLifecycle : public QObject {
 
     void a_hang_up_ignored_at_start_stays_ignored() {
         // As under nohup: the widget outlives the terminal it was started from.
-        Child &widget = start_widget(appdata->path(), [] { std::signal(SIGHUP, SIG_IGN); });
+        Child &widget = start_widget(appdata->path(), {}, [] { std::signal(SIGHUP, SIG_IGN); });
         const QString window = window_of(widget);
         QVERIFY2(!window.isEmpty(), qPrintable(said()));
         QCOMPARE(::kill(static_cast<pid_t>(widget.process().processId()), SIGHUP), 0);

@@ -2,15 +2,19 @@
 #include <QGlyphRun>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QRawFont>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextLayout>
 #include <algorithm>
+#include <memory>
 
 #include "display/amount_canvas.h"
 #include "engine/earnings.h"
 #include "engine/refresh.h"
+#include "style/style.h"
 #include "widget_parts.h"
 #include "window/coinhaven.h"
 
@@ -95,6 +99,17 @@ class TestFonts : public QObject {
         }
         check("error line", QString::fromUtf8(ERROR_MESSAGE_TEXT.data(), ERROR_MESSAGE_TEXT.size()),
               part<QLabel>(&widget, "error_label")->font());
+        // A field's own edit menu is Qt's, in Chinese from the translations the program carries,
+        // in the window menu's font; its keys ("Ctrl+C") stay as they are.
+        const std::unique_ptr<QMenu> edit_menu(
+            widget.findChild<QLineEdit *>()->createStandardContextMenu());
+        for (const QAction *entry : edit_menu->actions()) {
+            const QString label = entry->text().section('\t', 0, 0);
+            if (!entry->isSeparator()) {
+                check("edit menu", label, interface_font(TYPE_SIZES.caption));
+                QVERIFY2(!label.contains(QRegularExpression("[A-Za-z]{2}")), qPrintable(label));
+            }
+        }
     }
 };
 

@@ -2,11 +2,14 @@
 // (the page switch, 置顶, 开机启动, 退出) and what each does, that the entries and the title
 // buttons show the same actions, and that dragging, the double-click on the amount and Escape
 // behave as before. What 开机启动 writes is tst_window_menu_autostart_posix's, and on Windows
-// tst_autostart_windows's.
+// tst_autostart_windows's. And a field's own edit menu: Qt's, in Chinese and in the window menu's
+// look.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
+#include <QMenu>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWindow>
@@ -170,6 +173,62 @@ class TestWindowMenu : public QObject, MenuFixture {
         QTRY_VERIFY(QApplication::activePopupWidget() != nullptr);
         QVERIFY(QApplication::activePopupWidget() != menu());
         QApplication::activePopupWidget()->close();
+    }
+
+    void a_field_s_edit_menu_speaks_chinese_in_the_window_menu_s_look_data() {
+        QTest::addColumn<bool>("by_keyboard");
+        QTest::newRow("right click") << false;
+        QTest::newRow("Menu key") << true;
+    }
+    void a_field_s_edit_menu_speaks_chinese_in_the_window_menu_s_look() {
+        QFETCH(bool, by_keyboard);
+        button(widget, "page_button")->click();
+        auto *field = part(widget, "fields")->findChild<SettingsField *>();
+        field->setFocus();
+        QTRY_VERIFY(field->hasFocus());
+        field->selectAll();
+        if (by_keyboard) {
+            QTest::keyClick(widget->windowHandle(), Qt::Key_Menu);
+        } else {
+            right_click(field, field->rect().center());
+        }
+        QMenu *edit_menu = nullptr;
+        QTRY_VERIFY((edit_menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())));
+        QVERIFY(edit_menu != menu());
+
+        // Qt's own entries, with their keys after a tab, which the look sets apart.
+        QStringList entries;
+        for (const QAction *action : edit_menu->actions()) {
+            const QString label = action->text().section('\t', 0, 0);
+            entries << (action->isSeparator() ? "—" : label);
+            QVERIFY2(!QString(label)
+                          .remove(QRegularExpression("\\(&[A-Z]\\)$"))
+                          .contains(QRegularExpression("[A-Za-z]")),
+                     qPrintable(label));
+        }
+        QCOMPARE(entries, QStringList({"撤消(&U)", "重做(&R)", "—", "剪切(&T)", "复制(&C)",
+                                       "粘贴(&P)", "删除", "—", "全选"}));
+
+        QCOMPARE(edit_menu->font(), interface_font(TYPE_SIZES.caption));
+        const QImage image = edit_menu->grab().toImage();
+        QCOMPARE(image.pixelColor(0, 0), qcolor(COLORS.border));
+        QCOMPARE(image.pixelColor(image.width() - 1, image.height() - 1), qcolor(COLORS.border));
+        const QList<QAction *> actions = edit_menu->actions();
+        const QRect undo = edit_menu->actionGeometry(actions[0]);  // nothing to undo yet
+        const QRect copy = edit_menu->actionGeometry(actions[4]);
+        QVERIFY(!actions[0]->isEnabled() && actions[4]->isEnabled());
+        QCOMPARE(image.pixelColor(copy.left() + 2, copy.top() + 1), qcolor(COLORS.window));
+        const QRect copy_text(copy.left() + 28, copy.top(), copy.width() / 2 - 28, copy.height());
+        const QRect copy_keys(copy.center().x(), copy.top(), copy.width() / 2, copy.height());
+        const QRect undo_text(undo.left() + 28, undo.top(), undo.width() / 2 - 28, undo.height());
+        // Antialiased strokes a pixel wide reach their colour in few pixels; the muted texts
+        // never come near the bright one.
+        QVERIFY(pixels_near(image, copy_text, qcolor(COLORS.text), 90) > 20);
+        for (const QRect &muted : {copy_keys, undo_text}) {
+            QVERIFY(pixels_near(image, muted, qcolor(COLORS.muted), 30) > 10);
+            QCOMPARE(pixels_near(image, muted, qcolor(COLORS.text), 90), 0);
+        }
+        edit_menu->close();
     }
 
     void right_clicks_anywhere_but_in_a_field_open_the_menu_data() {

@@ -1,0 +1,89 @@
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QFile>
+#include <cerrno>
+
+#include "platform/file_lock.h"
+
+namespace {
+
+// A file that another start replaced or removed between our open and our lock is retried with
+// the new one; a few rounds settle any race between starts.
+constexpr int ATTEMPTS = 8;
+
+bool same_file(int descriptor, const QByteArray &path) {
+    struct stat held {};
+    struct stat named {};
+    return fstat(descriptor, &held) == 0 && lstat(path.constData(), &named) == 0 &&
+           held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+}
+
+}  // namespace
+
+FileLock::State FileLock::acquire() {
+    _release();
+    const QByteArray path = QFile::encodeName(_path);
+    for (int attempt = 0; attempt < ATTEMPTS; ++attempt) {
+        // Never through a link: the lock belongs in the private folder and nowhere else. A file
+        // left read-only locks as well; it then names no holder.
+        constexpr int FLAGS = O_CREAT | O_NOFOLLOW | O_CLOEXEC;
+        int descriptor = open(path.constData(), O_RDWR | FLAGS, 0600);
+        if (descriptor < 0 && errno == EACCES) {
+            descriptor = open(path.constData(), O_RDONLY | FLAGS, 0600);
+        }
+        if (descriptor < 0) {
+            return State::failed;
+        }
+        if (flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
+            const int error = errno;
+            close(descriptor);
+            return error == EWOULDBLOCK ? State::held_by_another : State::failed;
+        }
+        if (same_file(descriptor, path)) {
+            // Only the foreground hand-over reads it: the lock is held all the same without it.
+            const QByteArray text = _holder_text();
+            if (ftruncate(descriptor, 0) == 0) {
+                [[maybe_unused]] const ssize_t written =
+                    pwrite(descriptor, text.constData(), text.size(), 0);
+            }
+            _handle = descriptor;
+            return State::held;
+        }
+        close(descriptor);
+    }
+    return State::failed;
+}
+
+FileLock::State FileLock::take_over() {
+    _release();
+    // The holder keeps its lock on the file it opened; the path is free for a new one.
+    if (unlink(QFile::encodeName(_path).constData()) != 0 && errno != ENOENT) {
+        return State::failed;
+    }
+    return acquire();
+}
+
+bool FileLock::holds_path() const {
+    return _handle >= 0 && same_file(static_cast<int>(_handle), QFile::encodeName(_path));
+}
+
+QByteArray FileLock::_read_text() const {
+    QFile file(_path);
+    return file.open(QIODevice::ReadOnly) ? file.read(32) : QByteArray();
+}
+
+void FileLock::_release() {
+    if (_handle < 0) {
+        return;
+    }
+    // Removed before it is let go: a start that opened it meanwhile then finds that the path no
+    // longer names it and makes a new one, rather than hold a file that nobody else can find.
+    if (holds_path()) {
+        unlink(QFile::encodeName(_path).constData());
+    }
+    close(static_cast<int>(_handle));
+    _handle = -1;
+}

@@ -1,0 +1,6 @@
+#include "platform/canonical_path.h"
+#include "platform/folder_key.h"
+
+QString folder_key(const QString &folder) {
+    return canonical_path(folder);
+}
