@@ -3,7 +3,7 @@
 // Windows always has its one display server.
 namespace display_server {
 
-QString choose() {
+QString choose(const QString &, const QString &) {
     return {};
 }
 
