@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Builds the per-user Windows installer from packaging/windows/daygild.wxs with wixl (Debian's
-# msitools). Usage: build-msi.sh VERSION EXE ICON OUTPUT. build-windows.sh makes
-# daygild-<version>-win64.msi from the stripped daygild.exe of the zip; the installer check under
-# Wine also makes one of a lower version, to upgrade from.
+# msitools). Usage: build-msi.sh VERSION FOLDER OUTPUT, where FOLDER holds what the zip holds:
+# daygild.exe, assets/goldmere.ico, LICENSE.txt and THIRD-PARTY-NOTICES.txt. build-windows.sh makes
+# daygild-<version>-win64.msi from the zip's folder; the installer check under Wine also makes one
+# of a lower version, to upgrade from.
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-[ $# -eq 4 ] || { echo "usage: $0 VERSION EXE ICON OUTPUT" >&2; exit 2; }
-version=$1 exe=$2 icon=$3 output=$4
+[ $# -eq 3 ] || { echo "usage: $0 VERSION FOLDER OUTPUT" >&2; exit 2; }
+version=$1 folder=$2 output=$3
 
 # The entry in Settings → Apps carries both names; the Start menu shows the one the Linux
 # launcher shows on a Chinese desktop.
@@ -19,11 +20,13 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 # wixl takes sources only by paths relative to the folder it runs in.
-ln -s "$(realpath "$exe")" "$work/daygild.exe"
-ln -s "$(realpath "$icon")" "$work/goldmere.ico"
+for file in daygild.exe assets/goldmere.ico LICENSE.txt THIRD-PARTY-NOTICES.txt; do
+    ln -s "$(realpath "$folder/$file")" "$work/${file#assets/}"
+done
 x86_64-w64-mingw32-gcc -std=c11 -Os -s -Wall -Wextra -Werror -shared \
     -o "$work/close_daygild.dll" "$ROOT/packaging/windows/close_daygild.c" -lmsi
 (cd "$work" && wixl --arch x64 -D Version="$version" -D Exe=daygild.exe -D Icon=goldmere.ico \
+    -D License=LICENSE.txt -D Notices=THIRD-PARTY-NOTICES.txt \
     -o daygild.msi "$ROOT/packaging/windows/daygild.wxs") 2>"$work/wixl.log" || {
     cat "$work/wixl.log" >&2
     echo "daygild: wixl could not build the installer" >&2
