@@ -15,10 +15,10 @@ source "$ROOT/tools/windows/qt-attributions.sh"
 
 WINDOWS_BUILD_DIR=${DAYGILD_WINDOWS_BUILD_DIR:-$ROOT/build-windows}
 # Debian's Qt supplies the host tools (moc, rcc, uic) that match the Qt source.
-# python3 writes the notices.
+# python3 writes the notices; faketime holds wixl's clock.
 WINDOWS_PACKAGES=(cmake ninja-build perl xz-utils zip unzip qt6-base-dev rapidjson-dev wine wine64
                   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
-                  wixl msitools python3)
+                  wixl msitools python3 faketime)
 
 # RapidJSON is header-only; a folder of its own keeps /usr/include out of every MinGW compile.
 rapidjson_package() {

@@ -14,7 +14,7 @@ APP_ID=io.github.daygild.Daygild
 
 # dpkg-shlibdeps and dpkg-buildflags (dpkg-dev) find the libraries and the flags; the rest check
 # the result.
-CHECK_PACKAGES=(dpkg-dev lintian desktop-file-utils appstream file binutils xvfb xauth x11-utils)
+CHECK_PACKAGES=(dpkg-dev lintian desktop-file-utils appstream file binutils xvfb x11-utils)
 
 # Every file and link the package installs, nothing else.
 EXPECTED_FILES="/usr/bin/daygild
@@ -168,20 +168,33 @@ echo "daygild: ran for 2 s on the offscreen platform"
 
 # On a real X server the window carries the icon it found beside the resolved program, and the
 # window class that the launcher's StartupWMClass names.
+# An X server of its own, on a display number it picks itself (xvfb-run -a can take one that a
+# server started beside it takes too); what the program says is kept for a failure.
 cat >"$scratch/window.sh" <<'EOF'
 set -euo pipefail
-daygild 2>/dev/null &
+logs=$1
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$logs/display" 2>"$logs/xvfb.log" &
+xvfb=$!
+pid=
+trap 'kill $pid $xvfb 2>/dev/null || true' EXIT
+for _ in $(seq 1200); do [ -s "$logs/display" ] && break; sleep 0.1; done
+DISPLAY=:$(cat "$logs/display")
+export DISPLAY
+daygild 2>"$logs/daygild.log" &
 pid=$!
-trap 'kill $pid 2>/dev/null || true' EXIT
-for _ in $(seq 100); do
+for _ in $(seq 1200); do
     xprop -name Daygild WM_CLASS >/dev/null 2>&1 && break
+    kill -0 "$pid" 2>/dev/null || break
     sleep 0.1
 done
 xprop -name Daygild WM_CLASS
 icon=$(xprop -name Daygild -notype 32c _NET_WM_ICON)
 echo "${icon:0:40}"
 EOF
-window=$(xvfb-run -a bash "$scratch/window.sh")
+window=$(bash "$scratch/window.sh" "$scratch") || {
+    cat "$scratch/xvfb.log" "$scratch/daygild.log" >&2
+    fail "the installed program showed no window on Xvfb within 120 s"
+}
 echo "$window"
 [[ $window == *'WM_CLASS(STRING) = "daygild", "daygild"'* ]] || fail "the window class is not daygild"
 [[ $window == *'_NET_WM_ICON = '[1-9]* ]] || fail "the window has no icon"

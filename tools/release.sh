@@ -5,9 +5,10 @@
 # installer (tools/build-windows.sh) and the source tarball (git archive). All of them go with
 # SHA256SUMS into dist/<version>/ of this checkout, the version being CMake's project(VERSION).
 #
-# With --compare, the package, the zip and daygild.exe must also be byte for byte those that
-# tools/package.sh and tools/build-windows.sh built before in this checkout (the same commit, in
-# another folder, at another time): diffoscope shows what differs, and the release fails.
+# With --compare, the package, the zip, the installer and daygild.exe must also be byte for byte
+# those that tools/package.sh and tools/build-windows.sh built before in this checkout (the same
+# commit, in another folder, at another time): diffoscope shows what differs, and the release
+# fails.
 #
 # Usage: tools/release.sh [--compare] [COMMIT]
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
@@ -74,12 +75,8 @@ if $compare; then
             echo "daygild: $(basename "${differ[i]}") differs between the two builds:" >&2
             diffoscope --no-progress "${differ[i]}" "${differ[i + 1]}" | head -n 200 >&2 || true
         done
-        # The installer is compared, but a difference in it alone is reported, not fatal:
-        # see the README's "Releases" for what wixl puts in that differs.
-        if [ ${#differ[@]} -gt 2 ] || [[ ${differ[0]} != *.msi ]]; then
-            echo "daygild: the release is not reproducible" >&2
-            exit 1
-        fi
+        echo "daygild: the release is not reproducible" >&2
+        exit 1
     fi
 fi
 
