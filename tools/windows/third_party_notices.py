@@ -82,7 +82,7 @@ def read_text(name, qt_source, source_root):
     else:
         path = name if os.path.isabs(name) else os.path.join(source_root, name)
     try:
-        with open(path, encoding="utf-8") as file:
+        with open(path, encoding="utf-8-sig") as file:  # a byte-order mark or two among them
             return file.read()
     except OSError as error:
         raise NoticeError(f"cannot read the license text {name}: {error}") from error
