@@ -44,19 +44,23 @@ Number read_at(const QByteArray &bytes, qsizetype offset) {
 class TestVersionResource : public QObject {
     Q_OBJECT
 
-    QByteArray information;
-
-  private slots:
-    void initTestCase() {
+    // The version information as Windows gives it out; empty when there is none.
+    static QByteArray version_information() {
         const std::wstring program = QString(DAYGILD_EXE).toStdWString();
         DWORD handle = 0;
-        const DWORD size = GetFileVersionInfoSizeW(program.c_str(), &handle);
-        QVERIFY2(size > 0, "daygild.exe has no version information");
-        information.resize(size);
-        QVERIFY(GetFileVersionInfoW(program.c_str(), 0, size, information.data()));
+        QByteArray information(int(GetFileVersionInfoSizeW(program.c_str(), &handle)), '\0');
+        if (information.isEmpty() ||
+            !GetFileVersionInfoW(program.c_str(), 0, DWORD(information.size()),
+                                 information.data())) {
+            return {};
+        }
+        return information;
     }
 
+  private slots:
     void the_fixed_part_has_the_version() {
+        const QByteArray information = version_information();
+        QVERIFY2(!information.isEmpty(), "daygild.exe has no version information");
         VS_FIXEDFILEINFO *fixed = nullptr;
         UINT size = 0;
         QVERIFY(VerQueryValueW(information.constData(), L"\\", reinterpret_cast<void **>(&fixed),
@@ -88,6 +92,8 @@ class TestVersionResource : public QObject {
     void the_details_read_as_explorer_shows_them() {
         QFETCH(QString, name);
         QFETCH(QString, value);
+        const QByteArray information = version_information();
+        QVERIFY2(!information.isEmpty(), "daygild.exe has no version information");
         QCOMPARE(version_string(information, name), value);
     }
 
