@@ -68,8 +68,9 @@ zip_file=$WINDOWS_BUILD_DIR/daygild-$version-win64.zip
 msi_file=$WINDOWS_BUILD_DIR/daygild-$version-win64.msi
 rm -rf "$WINDOWS_BUILD_DIR/zip" "$zip_file" "$msi_file"
 mkdir -p "$stage/assets"
-# Qt's project set-up puts every program of a Windows build in the top folder.
-x86_64-w64-mingw32-strip -o "$stage/daygild.exe" "$WINDOWS_BUILD_DIR/daygild.exe"
+# Qt's project set-up puts every program of a Windows build in the top folder. strip writes
+# SOURCE_DATE_EPOCH into the PE header as its time; 0, as the linker leaves it, says no time.
+SOURCE_DATE_EPOCH=0 x86_64-w64-mingw32-strip -o "$stage/daygild.exe" "$WINDOWS_BUILD_DIR/daygild.exe"
 cp "$ROOT/assets/goldmere.ico" "$stage/assets/"
 sed 's/$/\r/' "$ROOT/LICENSE" >"$stage/LICENSE.txt"
 cp "$WINDOWS_BUILD_DIR/THIRD-PARTY-NOTICES.txt" "$stage/"
