@@ -76,6 +76,23 @@ Copyright (c) 2015-2022 Werner Lemberg"
     }
 ]"""
 
+# Some write their licenses and copyright to files of their own, and some have no license id.
+LIBJPEG = """{
+    "Id": "libjpeg",
+    "Name": "LibJPEG-turbo",
+    "Version": "2.1.4",
+    "License": "Independent JPEG Group License and zlib License",
+    "LicenseId": "IJG AND Zlib",
+    "LicenseFiles": [ "LICENSE", "ijg-license.txt"],
+    "CopyrightFile": "COPYRIGHT.txt"
+}"""
+MD5 = """{
+    "Id": "md5",
+    "Name": "MD5",
+    "License": "Public Domain",
+    "Copyright": "Written by Colin Plumb in 1993, no copyright is claimed."
+}"""
+
 TABLE = {
     "preamble": ["daygild.exe of Daygild {daygild_version},", "commit {commit}."],
     "components": [
@@ -89,6 +106,9 @@ TABLE = {
         {"name": "double-conversion", "copyright": "Google", "license": "BSD-3-Clause",
          "license_files": ["qt:LICENSES/BSD-3-Clause.txt"],
          "linked": ["qt:lib/libQt6Core.a(bignum.cc.obj)"]},
+        {"attribution": "src/3rdparty/libjpeg",
+         "linked": ["qt:plugins/imageformats/libqjpeg.a(*)"]},
+        {"attribution": "src/3rdparty/md5", "linked": ["qt:lib/libQt6Core.a(*)"]},
         {"name": "MinGW-w64 runtime", "copyright": "the mingw-w64 project", "license": "ZPL-2.1",
          "linked": ["mingw:*"]},
         {"name": "GCC runtime libraries", "version": "{gcc_version}", "copyright": "FSF",
@@ -106,13 +126,21 @@ class ThirdPartyNotices(unittest.TestCase):
         self.folder = tempfile.TemporaryDirectory()
         self.qt_source = os.path.join(self.folder.name, "qtbase")
         freetype = os.path.join(self.qt_source, "src/3rdparty/freetype")
-        os.makedirs(freetype)
+        libjpeg = os.path.join(self.qt_source, "src/3rdparty/libjpeg")
+        md5 = os.path.join(self.qt_source, "src/3rdparty/md5")
+        for folder in (freetype, libjpeg, md5):
+            os.makedirs(folder)
         os.makedirs(os.path.join(self.qt_source, "LICENSES"))
         files = {
             os.path.join(freetype, "qt_attribution.json"): ATTRIBUTION,
             os.path.join(freetype, "LICENSE.txt"): "The FreeType Project LICENSE\n",
             os.path.join(freetype, "PCF-LICENSE.txt"): "PCF: permission is granted\n",
             os.path.join(self.qt_source, "LICENSES/BSD-3-Clause.txt"): "BSD 3-Clause text\n",
+            os.path.join(libjpeg, "qt_attribution.json"): LIBJPEG,
+            os.path.join(libjpeg, "LICENSE"): "libjpeg-turbo Licenses\n",
+            os.path.join(libjpeg, "ijg-license.txt"): "\ufeffThe Independent JPEG Group\n",
+            os.path.join(libjpeg, "COPYRIGHT.txt"): "Copyright (C) 2009-2022 D. R. Commander\n",
+            os.path.join(md5, "qt_attribution.json"): MD5,
             os.path.join(self.qt_source, "LICENSES/LGPL-3.0-only.txt"): "GNU LESSER GENERAL\n",
         }
         for path, text in files.items():
@@ -144,10 +172,12 @@ class ThirdPartyNotices(unittest.TestCase):
         self.assertIn("1. Qt 6.4.2", contents)
         self.assertIn("2. Freetype 2", contents)
         self.assertIn("3. double-conversion", contents)
-        self.assertIn("4. MinGW-w64 runtime", contents)
-        self.assertIn("5. GCC runtime libraries", contents)
-        # pcf.c.obj was not taken from the archive.
+        self.assertIn("4. MD5", contents)
+        self.assertIn("5. MinGW-w64 runtime", contents)
+        self.assertIn("6. GCC runtime libraries", contents)
+        # pcf.c.obj was not taken from the archive, nor anything from the JPEG plug-in.
         self.assertNotIn("PCF", text)
+        self.assertNotIn("LibJPEG", text)
         self.assertIn("The FreeType Project LICENSE", text)
         self.assertIn("BSD 3-Clause text", text)
         self.assertTrue(text.rstrip().endswith("GNU LESSER GENERAL"))
@@ -165,6 +195,24 @@ class ThirdPartyNotices(unittest.TestCase):
         self.assertIn("License: Freetype Project License or GNU General Public License v2.0 "
                       "only (FTL OR GPL-2.0)", text)
         self.assertIn("Version: 2.12.1", text)
+
+    def test_license_and_copyright_files_of_their_own(self):
+        link_map = LINK_MAP.replace(
+            "Discarded input sections",
+            f"{QT}/plugins/imageformats/libqjpeg.a(qjpeghandler.cpp.obj)\n"
+            f"                              {QT}/plugins/imageformats/objects-Release/x.obj (y)\n\n"
+            "Discarded input sections")
+        text = self.write(link_map)
+        self.assertIn("LibJPEG-turbo\r\n\r\nVersion: 2.1.4\r\n"
+                      "Copyright: Copyright (C) 2009-2022 D. R. Commander\r\n"
+                      "License: Independent JPEG Group License and zlib License (IJG AND Zlib)"
+                      "\r\n\r\nlibjpeg-turbo Licenses\r\nThe Independent JPEG Group\r\n", text)
+        self.assertIn("License: Public Domain\r\n", text)
+        self.assertEqual(notices.named_files(self.qt_source),
+                         ["src/3rdparty/freetype/LICENSE.txt",
+                          "src/3rdparty/freetype/PCF-LICENSE.txt",
+                          "src/3rdparty/libjpeg/COPYRIGHT.txt", "src/3rdparty/libjpeg/LICENSE",
+                          "src/3rdparty/libjpeg/ijg-license.txt"])
 
     def test_only_windows_line_ends(self):
         text = self.write(LINK_MAP)

@@ -14,10 +14,17 @@ fetch_qt_attributions() {
         work=$(mktemp -d)
         (cd "$work" && apt_get source --download-only "qt6-base=$version" >/dev/null)
         mkdir "$work/source"
-        # Only the attribution files and the license texts beside them (Qt's own in LICENSES/): a
-        # few megabytes of the 46 MB tarball.
-        tar -xf "$work"/qt6-base_*.orig.tar.xz -C "$work/source" --wildcards --no-anchored \
-            'qt_attribution.json' '*LICENSE*' '*LICENCE*' '*COPYING*'
+        # Only the attribution files, Qt's own licenses, and the files that the attribution files
+        # name: under a megabyte of the 46 MB tarball.
+        tar -xf "$work"/qt6-base_*.orig.tar.xz -C "$work/source" --wildcards \
+            '*/qt_attribution.json' '*/LICENSES/*'
+        top=$(find "$work/source" -mindepth 1 -maxdepth 1 -type d)
+        # Debian's tarball lacks a few files of Qt's (non-free ones, for other systems).
+        tar -tf "$work"/qt6-base_*.orig.tar.xz | LC_ALL=C sort >"$work/contents"
+        python3 "$ROOT/tools/windows/third_party_notices.py" files "$top" |
+            sed "s|^|$(basename "$top")/|" | LC_ALL=C sort | comm -12 - "$work/contents" \
+            >"$work/named"
+        tar -xf "$work"/qt6-base_*.orig.tar.xz -C "$work/source" -T "$work/named"
         echo "$version" >"$work/source/debian-version"
         rm -rf "$dir"
         mkdir -p "$QT_WINDOWS_CACHE"

@@ -75,6 +75,26 @@ def load_attributions(qt_source, folder):
     return entries if isinstance(entries, list) else [entries]
 
 
+def attribution_files(entry):
+    """The license and copyright files an attribution entry names, beside its own file."""
+    names = entry.get("LicenseFile", "").split() + entry.get("LicenseFiles", [])
+    return names, entry.get("CopyrightFile")
+
+
+def named_files(qt_source):
+    """Every file that the attribution files below `qt_source` name, relative to it."""
+    named = []
+    for folder, _, files in os.walk(qt_source):
+        if "qt_attribution.json" not in files:
+            continue
+        below = os.path.relpath(folder, qt_source)
+        for entry in load_attributions(qt_source, below):
+            licenses, copyright_file = attribution_files(entry)
+            for name in licenses + ([copyright_file] if copyright_file else []):
+                named.append(os.path.normpath(os.path.join(below, name)))
+    return sorted(set(named))
+
+
 def read_text(name, qt_source, source_root):
     """A license text: "qt:PATH" in Qt's source, an absolute path, or a path in Daygild's."""
     if name.startswith("qt:"):
@@ -95,18 +115,21 @@ def component_notices(component, qt_source, source_root, values):
         folder = component["attribution"]
         wanted = component.get("ids")
         notices = []
+        def text_of(name):
+            return read_text("qt:" + os.path.normpath(os.path.join(folder, name)), qt_source,
+                             source_root)
         for entry in load_attributions(qt_source, folder):
             if wanted and entry["Id"] not in wanted:
                 continue
-            text = "".join(read_text("qt:" + os.path.normpath(os.path.join(folder, name)),
-                                     qt_source, source_root)
-                           for name in entry.get("LicenseFile", "").split() if name)
+            licenses, copyright_file = attribution_files(entry)
+            license_id = entry.get("LicenseId", "")
             notices.append({
                 "name": entry["Name"],
                 "version": entry.get("Version", ""),
-                "copyright": entry.get("Copyright", ""),
-                "license": f"{entry.get('License', '')} ({entry.get('LicenseId', '')})",
-                "text": text,
+                "copyright": text_of(copyright_file) if copyright_file
+                else entry.get("Copyright", ""),
+                "license": entry.get("License", "") + (f" ({license_id})" if license_id else ""),
+                "text": "\n".join(text_of(name).rstrip() for name in licenses),
             })
         if wanted and len(notices) != len(wanted):
             raise NoticeError(f"{folder}/qt_attribution.json lacks some of {wanted}")
@@ -231,6 +254,10 @@ def source_commit(source_dir):
 
 
 def main(arguments):
+    # "files QT_SOURCE": what to take from Qt's source besides the attribution files themselves.
+    if arguments[:1] == ["files"] and len(arguments) == 2:
+        print("\n".join(named_files(arguments[1])))
+        return 0
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--table", required=True, help="the component table (JSON)")
     parser.add_argument("--link-map", required=True, help="the linker's map of daygild.exe")
