@@ -191,10 +191,16 @@ xprop -name Daygild WM_CLASS
 icon=$(xprop -name Daygild -notype 32c _NET_WM_ICON)
 echo "${icon:0:40}"
 EOF
-window=$(bash "$scratch/window.sh" "$scratch") || {
+# An X server that goes away under the program (another one's cleanup on a shared machine) is
+# not the package's fault: three tries, each with its output shown when it fails.
+for try in 1 2 3; do
+    if window=$(bash "$scratch/window.sh" "$scratch"); then
+        break
+    fi
     cat "$scratch/xvfb.log" "$scratch/daygild.log" >&2
-    fail "the installed program showed no window on Xvfb within 120 s"
-}
+    [ "$try" -lt 3 ] || fail "the installed program showed no window on Xvfb in 3 tries"
+    echo "daygild: no window on Xvfb (try $try of 3); once more on a new X server" >&2
+done
 echo "$window"
 [[ $window == *'WM_CLASS(STRING) = "daygild", "daygild"'* ]] || fail "the window class is not daygild"
 [[ $window == *'_NET_WM_ICON = '[1-9]* ]] || fail "the window has no icon"
