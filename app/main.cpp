@@ -28,7 +28,7 @@ int main(int argc, char *argv[]) {
     }
     // Without a display Qt would abort; say what is wrong and where the widget can run.
     const QString no_display =
-        display_server::choose(command_line.platform(), command_line.x_display());
+        choose_display_server(command_line.platform(), command_line.x_display());
     if (!no_display.isEmpty()) {
         std::fprintf(stderr, "daygild: %s; start it from a desktop session (X11 or Wayland)\n",
                      qPrintable(no_display));
@@ -48,7 +48,7 @@ int main(int argc, char *argv[]) {
     }
     WindowDestruction window_destruction;
     auto *widget = new Coinhaven(locations);  // deleted when closed
-    QObject::connect(&process_signals, &ProcessSignals::end_requested, widget, &Coinhaven::destroy);
+    QObject::connect(&process_signals, &ProcessSignals::end_requested, widget, &Coinhaven::close);
     QObject::connect(&app, &QGuiApplication::commitDataRequest, widget, &Coinhaven::save_now);
     QObject::connect(&instance, &SingleInstance::raise_requested, widget,
                      [widget] { bring_to_front(widget); });
@@ -57,7 +57,7 @@ int main(int argc, char *argv[]) {
     QObject::connect(&window_destruction, &WindowDestruction::window_destroyed, widget,
                      [widget](quintptr window) {
                          if (window == widget->internalWinId()) {
-                             widget->destroy();
+                             widget->close();
                          }
                      });
     widget->show();

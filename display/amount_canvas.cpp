@@ -234,5 +234,4 @@ void AmountCanvas::paintEvent(QPaintEvent *event) {
 // The layer is clipped to the canvas.
 void AmountCanvas::resizeEvent(QResizeEvent *) {
     _lower_texts.clear();
-    emit resized();
 }

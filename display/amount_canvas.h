@@ -9,8 +9,9 @@
 #include "display/cached_layer.h"
 #include "display/canvas_items.h"
 
-// The 92-px band that shows the amount earned today: text items (the amount and its glow) with
-// star polygons above them. It paints the items and nothing else; every change repaints only
+// The 92-px canvas that shows the amount earned today: text items (the amount and its glow) with
+// star polygons above them, which the amount band creates and changes. It paints the items and
+// nothing else; every change repaints only
 // the boxes it touches, because the stars move twelve times a second all day. The texts change
 // far less often than the stars move, so the texts below the top one are kept painted in a
 // cached layer. The top text is the amount, which the shimmer recolours; the glow below it keeps
@@ -45,9 +46,6 @@ class AmountCanvas : public QWidget {
     void set_reading(const QString &text) { _reading = text; }
     const QString &reading() const { return _reading; }
     void announce_reading();
-
-  signals:
-    void resized();
 
   protected:
     void paintEvent(QPaintEvent *event) override;

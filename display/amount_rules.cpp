@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "style/palette.h"
+#include "style/type_scale.h"
 
 namespace display {
 
@@ -12,13 +13,13 @@ int amount_font_size(QStringView text) {
     const auto low_surrogates =
         std::count_if(text.begin(), text.end(), [](QChar unit) { return unit.isLowSurrogate(); });
     const qsizetype characters = text.size() - low_surrogates;
-    if (characters > 13) {
-        return 26;
+    if (characters > LONGER_AMOUNT) {
+        return LONGER_AMOUNT_POINTS;
     }
-    if (characters > 10) {
-        return 31;
+    if (characters > LONG_AMOUNT) {
+        return LONG_AMOUNT_POINTS;
     }
-    return 36;
+    return TYPE_SIZES.amount;
 }
 
 double amount_center_x(int canvas_width) {

@@ -29,9 +29,16 @@ inline constexpr std::array<GlowOffset, 8> GLOW_OFFSETS{{
     {1, 1},
 }};
 
-// Points for an amount text: 36, stepping down to 31 past 10 characters and to 26 past 13, so
-// that ¥100,000.00 and ¥10,000,000.00 still fit. Characters are code points, whatever the
-// digits look like, so the step never depends on the canvas or the font.
+// The amount's size steps below the type scale's amount size (36 points), so that ¥100,000.00
+// and ¥10,000,000.00 still fit: a text of more than LONG_AMOUNT characters is set at
+// LONG_AMOUNT_POINTS, one of more than LONGER_AMOUNT characters at LONGER_AMOUNT_POINTS.
+inline constexpr int LONG_AMOUNT = 10;
+inline constexpr int LONG_AMOUNT_POINTS = 31;
+inline constexpr int LONGER_AMOUNT = 13;
+inline constexpr int LONGER_AMOUNT_POINTS = 26;
+
+// Points for an amount text. Characters are code points, whatever the digits look like, so the
+// step never depends on the canvas or the font.
 int amount_font_size(QStringView text);
 
 // The centre x of the amount canvas. Before it is laid out a canvas may report a width of 0.

@@ -9,9 +9,10 @@
 
 #include "display/sparkle_rules.h"
 
-// The items a canvas paints, as the widget sees them. A canvas hands out a handle for each item
-// it creates; the widget changes the item through the canvas by that handle and never holds the
-// item itself. Handles count items of one kind in creation order.
+// The items a canvas paints, as their owner sees them (the amount band, the progress canvas). A
+// canvas hands out a handle for each item it creates; the owner changes the item through the
+// canvas by that handle and never holds the item itself. Handles count items of one kind in
+// creation order.
 
 struct TextHandle {
     std::size_t index = 0;

@@ -30,9 +30,34 @@ ProgressCanvas::ProgressCanvas(QWidget *parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFixedHeight(HEIGHT);
     install_canvas_accessibility();
+    // The fill is created above the track. Both are placed for the canvas's width now and
+    // again at every resize; nothing has elapsed yet, so the fill is hidden.
+    const QLineF track = display::progress_lines(width(), _progress).track;
+    progress_track = _create_line(track, qcolor(COLORS.gold_deep));
+    progress_fill = _create_line(QLineF(track.p1(), track.p1()), qcolor(COLORS.gold));
+    _draw_progress();
 }
 
-LineHandle ProgressCanvas::create_line(const QLineF &line, const QColor &fill, double width) {
+void ProgressCanvas::show_progress(double progress) {
+    _progress = progress;
+    _draw_progress();
+}
+
+void ProgressCanvas::_draw_progress() {
+    const display::ProgressLines lines = display::progress_lines(width(), _progress, pixel_grid());
+    _move_line(progress_track, lines.track);
+    if (!lines.fill) {
+        // The fill keeps its old length while hidden.
+        _set_line_visible(progress_fill, false);
+        return;
+    }
+    // Moved before it is shown, so an old length never reaches the screen.
+    _move_line(progress_fill, *lines.fill);
+    _set_line_visible(progress_fill, true);
+}
+
+LineHandle ProgressCanvas::_create_line(const QLineF &line, const QColor &fill) {
+    const double width = display::PROGRESS_LINE_WIDTH;
     _lines.push_back({line, fill, width, true});
     _line_paints.push_back(
         {line_box(line, width), line, QPen(fill, width, Qt::SolidLine, Qt::RoundCap)});
@@ -40,7 +65,7 @@ LineHandle ProgressCanvas::create_line(const QLineF &line, const QColor &fill, d
     return {_lines.size() - 1};
 }
 
-void ProgressCanvas::move_line(LineHandle handle, const QLineF &line) {
+void ProgressCanvas::_move_line(LineHandle handle, const QLineF &line) {
     LineItem &item = _lines[handle.index];
     item.line = line;
     LinePaint &paint = _line_paints[handle.index];
@@ -71,7 +96,7 @@ display::PixelGrid ProgressCanvas::pixel_grid() const {
     return {.left = at.x() * ratio, .top = at.y() * ratio, .ratio = ratio};
 }
 
-void ProgressCanvas::set_line_visible(LineHandle handle, bool visible) {
+void ProgressCanvas::_set_line_visible(LineHandle handle, bool visible) {
     LineItem &item = _lines[handle.index];
     if (item.visible == visible) {
         return;
@@ -104,5 +129,5 @@ void ProgressCanvas::paintEvent(QPaintEvent *event) {
 }
 
 void ProgressCanvas::resizeEvent(QResizeEvent *) {
-    emit resized();
+    _draw_progress();
 }

@@ -7,10 +7,11 @@
 #include "display/canvas_items.h"
 #include "display/progress_rules.h"
 
-// The 8-px band under the status line that shows the elapsed share of the shift: round-ended
-// lines, stacked in creation order. It repaints only where a line changes on screen, so the
-// refresh may redraw the bar four times a second for nothing: during a shift the fill grows by
-// a few thousandths of a pixel per refresh, which shows only every few seconds.
+// The 8-px band under the status line that shows the elapsed share of the shift: a dark-gold
+// track with round ends and a gold fill over it, placed by the progress rules, and placed again
+// whenever the canvas changes size. It repaints only where a line changes on screen, so the
+// refresh may show the progress four times a second for nothing: during a shift the fill grows
+// by a few thousandths of a pixel per refresh, which shows only every few seconds.
 class ProgressCanvas : public QWidget {
     Q_OBJECT
   public:
@@ -18,10 +19,11 @@ class ProgressCanvas : public QWidget {
 
     explicit ProgressCanvas(QWidget *parent);
 
-    LineHandle create_line(const QLineF &line, const QColor &fill, double width);
-    void move_line(LineHandle handle, const QLineF &line);
-    void set_line_visible(LineHandle handle, bool visible);
+    // The elapsed share, from 0 to 1: the fill runs that far along the track, and is hidden
+    // while nothing has elapsed.
+    void show_progress(double progress);
 
+    // The track, then the fill above it.
     const std::vector<LineItem> &lines() const { return _lines; }
 
     // The canvas's place on the device pixels of its window.
@@ -34,9 +36,6 @@ class ProgressCanvas : public QWidget {
     const QString &reading_text() const { return _reading_text; }
     void announce_reading();
 
-  signals:
-    void resized();
-
   protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -48,11 +47,18 @@ class ProgressCanvas : public QWidget {
         QPen pen;
     };
 
+    LineHandle _create_line(const QLineF &line, const QColor &fill);
+    void _move_line(LineHandle handle, const QLineF &line);
+    void _set_line_visible(LineHandle handle, bool visible);
     bool _same_on_screen(const QLineF &a, const QLineF &b) const;
+    void _draw_progress();
 
     std::vector<LineItem> _lines;
     std::vector<LinePaint> _line_paints;
     QColor _background;
+    double _progress = 0.0;
+    LineHandle progress_track;
+    LineHandle progress_fill;
     double _reading_percent = 0.0;
     QString _reading_text;
 };

@@ -7,7 +7,7 @@
 #include <QStringList>
 
 #include "platform/autostart.h"
-#include "platform/desktop_entry.h"
+#include "platform/desktop_entry_posix.h"
 
 namespace {
 
@@ -71,12 +71,12 @@ bool write_entry(const QString &path, const QByteArray &text) {
 
 }  // namespace
 
-bool autostart::is_enabled() {
+bool autostart_enabled() {
     const QString user_entry = entry_under(config_home());
     return QFileInfo::exists(user_entry) ? entry_starts(user_entry) : system_entry_starts();
 }
 
-bool autostart::set_enabled(bool enabled, const QString &program) {
+bool set_autostart_enabled(bool enabled, const QString &program) {
     const QString user_entry = entry_under(config_home());
     if (enabled) {
         return write_entry(user_entry, autostart_entry(program, false));

@@ -26,12 +26,12 @@ bool disabled_in_task_manager() {
 
 }  // namespace
 
-bool autostart::is_enabled() {
+bool autostart_enabled() {
     const QSettings run(RUN_KEY, QSettings::NativeFormat);
     return !run.value(VALUE_NAME).toString().isEmpty() && !disabled_in_task_manager();
 }
 
-bool autostart::set_enabled(bool enabled, const QString &program) {
+bool set_autostart_enabled(bool enabled, const QString &program) {
     QSettings run(RUN_KEY, QSettings::NativeFormat);
     if (enabled) {
         // In quotes, as a path with spaces (C:\Program Files\...) must be.

@@ -4,7 +4,6 @@
 
 // The choice of display server, made before Qt starts: Qt aborts the program when it finds none
 // to talk to, and on a Wayland desktop the widget is better off on XWayland.
-namespace display_server {
 
 // Prepares the choice and says in a few words why no display server can be reached, or gives
 // an empty text when one can. A Wayland session places no windows for their programs, so a
@@ -12,6 +11,4 @@ namespace display_server {
 // XWayland is asked for when Qt's X11 platform is there and nobody asked for another one.
 // `platform` and `x_display` are Qt's -platform and -display options, empty when not given; they
 // win over QT_QPA_PLATFORM and DISPLAY, as they do in Qt.
-QString choose(const QString &platform, const QString &x_display);
-
-}  // namespace display_server
+QString choose_display_server(const QString &platform, const QString &x_display);

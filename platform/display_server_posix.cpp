@@ -49,9 +49,7 @@ bool x_server_answers(const QString &x_display) {
 
 }  // namespace
 
-namespace display_server {
-
-QString choose(const QString &platform_option, const QString &x_display_option) {
+QString choose_display_server(const QString &platform_option, const QString &x_display_option) {
     const QString platform =
         platform_option.isEmpty() ? qEnvironmentVariable("QT_QPA_PLATFORM") : platform_option;
     const QString x_display =
@@ -66,5 +64,3 @@ QString choose(const QString &platform_option, const QString &x_display_option) 
     }
     return {};
 }
-
-}  // namespace display_server

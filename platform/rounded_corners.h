@@ -8,6 +8,7 @@
 // are looked up at run time and reach this code as a table, so that any of them may be
 // missing (and so that the steps can be checked anywhere with a table of fakes).
 
+// The calling convention of the Windows functions, for this header alone.
 #ifdef _WIN32
 #define CORNER_API __stdcall
 #else
@@ -34,6 +35,8 @@ struct CornerFunctions {
     long(CORNER_API *DwmSetWindowAttribute)(void *window, unsigned long attribute,
                                             const void *value, unsigned long size) = nullptr;
 };
+
+#undef CORNER_API
 
 // Rounds the corners of the top-level window above `window`. `scale` is the window's device
 // pixels per Qt pixel (1.5 at 144 dpi): the region fits the window's size in device pixels, and

@@ -165,23 +165,6 @@ class RecordBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Rec
     JsonWriter _writer;
 };
 
-std::optional<std::string> read_whole_file(const QString &path) {
-    // Only a regular file (or a link to one): opening a named pipe would wait for a writer that
-    // never comes, and a device can be read without end.
-    if (!QFileInfo(path).isFile()) {
-        return std::nullopt;
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > MAX_SETTINGS_FILE_BYTES) {
-        return std::nullopt;
-    }
-    const QByteArray bytes = file.read(MAX_SETTINGS_FILE_BYTES + 1);
-    if (bytes.size() > MAX_SETTINGS_FILE_BYTES || file.error() != QFileDevice::NoError) {
-        return std::nullopt;
-    }
-    return bytes.toStdString();
-}
-
 }  // namespace
 
 std::optional<SettingsRecord> parse_settings_text(std::string_view bytes) {
@@ -201,25 +184,46 @@ std::optional<SettingsRecord> parse_settings_text(std::string_view bytes) {
     return record;
 }
 
-SettingsRecord load_config(const SettingsLocations &locations) {
-    return load_config_and_unusable_file(locations).record;
+FoundFile find_settings_file(const QString &path) {
+    const QFileInfo info(path);
+    if (!info.exists()) {
+        return {};
+    }
+    if (!info.isFile()) {
+        return {FoundFile::Kind::not_regular, {}, {}};
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {FoundFile::Kind::unreadable, {}, file.errorString()};
+    }
+    if (file.size() > MAX_SETTINGS_FILE_BYTES) {
+        return {FoundFile::Kind::unusable, {}, {}};
+    }
+    const QByteArray bytes = file.read(MAX_SETTINGS_FILE_BYTES + 1);
+    if (file.error() != QFileDevice::NoError) {
+        return {FoundFile::Kind::unreadable, {}, file.errorString()};
+    }
+    if (bytes.size() > MAX_SETTINGS_FILE_BYTES) {
+        return {FoundFile::Kind::unusable, {}, {}};
+    }
+    auto record = parse_settings_text(std::string_view(bytes.constData(), bytes.size()));
+    if (!record) {
+        return {FoundFile::Kind::unusable, {}, {}};
+    }
+    return {FoundFile::Kind::usable, std::move(*record), {}};
 }
 
-LoadedConfig load_config_and_unusable_file(const SettingsLocations &locations) {
-    LoadedConfig loaded{DEFAULTS, std::nullopt};
+SettingsRecord load_config(const SettingsLocations &locations) {
+    return load_config_and_source(locations).record;
+}
+
+LoadedConfig load_config_and_source(const SettingsLocations &locations) {
     for (const QString &candidate : {locations.CONFIG_FILE, locations.LEGACY_CONFIG_FILES[0],
                                      locations.LEGACY_CONFIG_FILES[1]}) {
-        auto bytes = read_whole_file(candidate);
-        if (!bytes) {
-            continue;
-        }
-        if (auto record = parse_settings_text(*bytes)) {
-            loaded.record = std::move(*record);
-            return loaded;
-        }
-        if (candidate == locations.CONFIG_FILE) {
-            loaded.unusable_file = std::move(bytes);
+        FoundFile found = find_settings_file(candidate);
+        if (found.kind == FoundFile::Kind::usable) {
+            return {std::move(found.record), candidate == locations.CONFIG_FILE};
         }
     }
-    return loaded;
+    return {DEFAULTS, false};
 }

@@ -11,14 +11,26 @@
 // object, or the defaults. Every failure moves on silently; nothing is ever written.
 SettingsRecord load_config(const SettingsLocations &locations);
 
-// What a start found: the record as load_config gives it, and the bytes of CONFIG_FILE when
-// they were read but are no JSON object, which the first save would otherwise destroy. Nothing
-// when CONFIG_FILE is usable, missing or could not be read.
+// What a start found: the record as load_config gives it, and whether CONFIG_FILE itself gave it
+// rather than a legacy file or the defaults. A running copy compares the file with that record
+// when it saves.
 struct LoadedConfig {
     SettingsRecord record;
-    std::optional<std::string> unusable_file;
+    bool from_config_file = false;
 };
-LoadedConfig load_config_and_unusable_file(const SettingsLocations &locations);
+LoadedConfig load_config_and_source(const SettingsLocations &locations);
+
+// A settings file as a reader finds it. Only a regular file (or a link to one) is opened: a named
+// pipe would keep the reader waiting for a writer that never comes, and a device can be read
+// without end. A file larger than MAX_SETTINGS_FILE_BYTES or holding no JSON object is unusable;
+// one that cannot be opened or read says why.
+struct FoundFile {
+    enum class Kind { missing, not_regular, unreadable, unusable, usable };
+    Kind kind = Kind::missing;
+    SettingsRecord record;  // the file's own when usable, else the defaults
+    QString reason;         // why it is unreadable
+};
+FoundFile find_settings_file(const QString &path);
 
 // The record that a file's bytes give, or nothing when they are not a JSON object by the
 // reader's rules: UTF-8 without byte-order mark, NaN / Infinity / -Infinity allowed, no number

@@ -1,12 +1,11 @@
 #include "settings/config_writer.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
 
 #include "settings/in_place_write.h"
+#include "settings/linked_paths.h"
 #include "settings/native_file.h"
-#include "settings/unreadable_copy.h"
 
 namespace {
 
@@ -49,27 +48,6 @@ void append_json_string(std::string &out, std::string_view text) {
     out += '"';
 }
 
-// About QSaveFile's own bound on a chain of links.
-constexpr int MOST_LINKS_FOLLOWED = 128;
-
-// The file that a save finally replaces: the end of the chain of links that the settings file
-// may start, as QSaveFile follows it. It renames its new file over that one, so a link stays a
-// link.
-QString final_file(const QString &path) {
-    QFileInfo file(path);
-    for (int links = 0; links < MOST_LINKS_FOLLOWED && file.isSymLink(); ++links) {
-        file.setFile(file.symLinkTarget());
-    }
-    return file.filePath();
-}
-
-// The settings folder, and the folder of the file a link in it names: a dotfile manager may link
-// the settings file into a repository that is not checked out yet.
-bool make_folders(const SettingsLocations &locations) {
-    return QDir().mkpath(locations.CONFIG_DIR) &&
-           QDir().mkpath(QFileInfo(final_file(locations.CONFIG_FILE)).path());
-}
-
 }  // namespace
 
 std::string settings_file_text(const SavedSettings &settings, std::string_view line_end) {
@@ -93,9 +71,22 @@ std::string settings_file_text(const SavedSettings &settings, std::string_view l
     return out;
 }
 
-bool save_settings_file(const SettingsLocations &locations, const SavedSettings &settings) {
-    if (!make_folders(locations)) {
-        return false;
+SaveResult make_settings_folders(const SettingsLocations &locations) {
+    if (SaveResult made = make_folder(locations.CONFIG_DIR); !made) {
+        return made;
+    }
+    return make_folder(QFileInfo(final_file(locations.CONFIG_FILE)).path());
+}
+
+SaveResult save_settings_file(const SettingsLocations &locations, const SavedSettings &settings) {
+    if (SaveResult made = make_settings_folders(locations); !made) {
+        return made;
+    }
+    const QString target = final_file(locations.CONFIG_FILE);
+    // Whatever else stands there is the user's doing and none of ours to replace: run as root,
+    // a save would turn a link to /dev/null into a plain file.
+    if (const QFileInfo existing(target); existing.exists() && !existing.isFile()) {
+        return SaveResult::failed(target, QStringLiteral("not a regular file, left as it is"));
     }
     const std::string text = settings_file_text(settings);
     QSaveFile file(locations.CONFIG_FILE);
@@ -106,30 +97,28 @@ bool save_settings_file(const SettingsLocations &locations, const SavedSettings 
         // A folder that refuses the temporary file may still hold a settings file its user can
         // write: rewrite that in place rather than never save again. Not QSaveFile's own direct
         // write, which truncates first, and which an EACCES of any other cause also sets off.
-        return !QFileInfo(locations.CONFIG_DIR).isWritable() &&
-               rewrite_in_place(locations.CONFIG_FILE, text);
+        // The folder is the one the temporary file was refused in: that of the file a link
+        // names, not the settings folder.
+        if (QFileInfo(QFileInfo(target).path()).isWritable() || !QFileInfo::exists(target)) {
+            return SaveResult::failed(target, file.errorString());
+        }
+        return rewrite_in_place(locations.CONFIG_FILE, text);
     }
     if (file.write(text.data(), static_cast<qint64>(text.size())) !=
         static_cast<qint64>(text.size())) {
+        const QString reason = file.errorString();
         file.cancelWriting();
-        return false;
+        return SaveResult::failed(target, reason);
     }
     // commit() syncs too but goes on when the disk reports an error, and would put a file the
     // disk may not hold in place of the old one.
     if (!sync_to_disk(file.handle())) {
+        const QString reason = qt_error_string();
         file.cancelWriting();
-        return false;
+        return SaveResult::failed(target, reason);
     }
-    return file.commit();
-}
-
-bool save_settings_file(const SettingsLocations &locations, const SavedSettings &settings,
-                        std::optional<std::string> &unusable, Moment now) {
-    if (unusable) {
-        if (!keep_unreadable_copy(locations, *unusable, now)) {
-            return false;
-        }
-        unusable.reset();
+    if (!file.commit()) {
+        return SaveResult::failed(target, file.errorString());
     }
-    return save_settings_file(locations, settings);
+    return SaveResult::done();
 }

@@ -6,11 +6,11 @@
 #include "settings/config_loader.h"
 #include "settings/native_file.h"
 
-bool rewrite_in_place(const QString &path, std::string_view text) {
+SaveResult rewrite_in_place(const QString &path, std::string_view text) {
     // No truncation on opening: until the new text is written, the old one stays.
     QFile file(path);
     if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered)) {
-        return false;
+        return SaveResult::failed(path, file.errorString());
     }
     // A file that cannot be read or is too large for the loader would be skipped at the next
     // start anyway: nothing worth putting back.
@@ -18,17 +18,26 @@ bool rewrite_in_place(const QString &path, std::string_view text) {
     if (file.error() != QFileDevice::NoError || old_text->size() > MAX_SETTINGS_FILE_BYTES) {
         old_text.reset();
     }
-    const auto put = [&file](const char *bytes, qint64 size) {
+    QString reason;
+    const auto put = [&file, &reason](const char *bytes, qint64 size) {
         // Over the old bytes first and only then cut to length: a text no longer than the old
         // one needs no new space on the disk.
-        return file.seek(0) && file.write(bytes, size) == size && file.resize(size) &&
-               sync_to_disk(file.handle());
+        if (file.seek(0) && file.write(bytes, size) == size && file.resize(size)) {
+            if (sync_to_disk(file.handle())) {
+                return true;
+            }
+            reason = qt_error_string();
+            return false;
+        }
+        reason = file.errorString();
+        return false;
     };
     if (put(text.data(), static_cast<qint64>(text.size()))) {
-        return true;
+        return SaveResult::done();
     }
+    const SaveResult failure = SaveResult::failed(path, reason);
     if (old_text) {
         put(old_text->constData(), old_text->size());
     }
-    return false;
+    return failure;
 }

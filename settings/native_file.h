@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QString>
 #include <string_view>
+
+#include "settings/save_result.h"
 
 // What a saved file needs from the system it is saved on.
 
@@ -10,3 +13,11 @@ extern const std::string_view NATIVE_LINE_END;
 // Pushes what was written to an open file out to the disk and says whether the disk took it.
 // `handle` is the file's C runtime descriptor, as QFileDevice::handle() gives it.
 bool sync_to_disk(int handle);
+
+// Makes the one folder `path` in a folder that exists. A folder that is there already, or a link
+// to one, is fine.
+SaveResult make_one_folder(const QString &path);
+
+// Gives the file `file` the second name `name` in the same folder (a hard link), never in place
+// of anything that has that name already. Fails where the file system has no such links (FAT).
+SaveResult add_second_name(const QString &file, const QString &name);

@@ -1,5 +1,8 @@
+#include <QFile>
+#include <QFileInfo>
 #include <cerrno>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "settings/native_file.h"
@@ -12,4 +15,22 @@ bool sync_to_disk(int handle) {
         result = ::fsync(handle);
     } while (result != 0 && errno == EINTR);
     return result == 0;
+}
+
+SaveResult make_one_folder(const QString &path) {
+    if (::mkdir(QFile::encodeName(path).constData(), 0777) == 0) {
+        return SaveResult::done();
+    }
+    const int error = errno;
+    if (error == EEXIST && QFileInfo(path).isDir()) {
+        return SaveResult::done();
+    }
+    return SaveResult::failed(path, qt_error_string(error));
+}
+
+SaveResult add_second_name(const QString &file, const QString &name) {
+    if (::link(QFile::encodeName(file).constData(), QFile::encodeName(name).constData()) == 0) {
+        return SaveResult::done();
+    }
+    return SaveResult::failed(name, qt_error_string(errno));
 }

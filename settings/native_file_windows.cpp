@@ -1,11 +1,43 @@
 #include <io.h>
 #include <windows.h>
 
+#include <QDir>
+#include <QFileInfo>
+
 #include "settings/native_file.h"
+
+namespace {
+
+const wchar_t *native_path(const QString &path) {
+    return reinterpret_cast<const wchar_t *>(path.utf16());
+}
+
+}  // namespace
 
 const std::string_view NATIVE_LINE_END = "\r\n";
 
 bool sync_to_disk(int handle) {
     const auto file = reinterpret_cast<HANDLE>(_get_osfhandle(handle));
     return file != INVALID_HANDLE_VALUE && FlushFileBuffers(file) != 0;
+}
+
+SaveResult make_one_folder(const QString &path) {
+    const QString native = QDir::toNativeSeparators(path);
+    if (CreateDirectoryW(native_path(native), nullptr)) {
+        return SaveResult::done();
+    }
+    const DWORD error = GetLastError();
+    if (error == ERROR_ALREADY_EXISTS && QFileInfo(path).isDir()) {
+        return SaveResult::done();
+    }
+    return SaveResult::failed(path, qt_error_string(static_cast<int>(error)));
+}
+
+SaveResult add_second_name(const QString &file, const QString &name) {
+    const QString existing = QDir::toNativeSeparators(file);
+    const QString link = QDir::toNativeSeparators(name);
+    if (CreateHardLinkW(native_path(link), native_path(existing), nullptr)) {
+        return SaveResult::done();
+    }
+    return SaveResult::failed(name, qt_error_string(static_cast<int>(GetLastError())));
 }

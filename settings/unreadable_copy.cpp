@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <algorithm>
 #include <chrono>
@@ -11,6 +12,10 @@
 #include "settings/native_file.h"
 
 namespace {
+
+// How far ahead of the clock a copy may be dated and still count as made before now: a move to
+// another time zone shifts the local time of every copy by up to 26 hours.
+constexpr auto CLOCK_SLACK = std::chrono::days(2);
 
 struct KeptCopy {
     QString name;
@@ -37,7 +42,7 @@ QString copy_name(const QString &stamp, int number) {
     return QStringLiteral("settings.unreadable-%1%2.json").arg(stamp, suffix);
 }
 
-// The copies in the folder, newest first: by moment, then by number within one second.
+// The copies among `names`, by moment, then by number within one second, newest first.
 std::vector<KeptCopy> kept_copies(const QStringList &names) {
     static const QRegularExpression pattern(
         QStringLiteral(R"(^settings\.unreadable-(\d{8}-\d{6})(?:-(\d+))?\.json$)"));
@@ -72,44 +77,61 @@ QString free_copy_name(const QStringList &taken, const QString &stamp) {
     return copy_name(stamp, number);
 }
 
-bool write_new_file(const QString &path, std::string_view bytes) {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
-        return false;
+// A copy of the bytes for file systems without hard links, read and written in pieces so that a
+// file of any size fits in memory. A part of a copy is removed.
+SaveResult copy_bytes(const QString &file, const QString &copy) {
+    QFile source(file);
+    if (!source.open(QIODevice::ReadOnly)) {
+        return SaveResult::failed(file, source.errorString());
     }
-    const auto size = static_cast<qint64>(bytes.size());
-    // On the disk before the save that it makes up for replaces the only other copy.
-    if (file.write(bytes.data(), size) == size && sync_to_disk(file.handle())) {
-        return true;
+    QFile target(copy);
+    if (!target.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered,
+                     source.permissions())) {
+        return SaveResult::failed(copy, target.errorString());
     }
-    file.remove();
-    return false;
-}
-
-// Removes all but the newest copies. A clock set back may give the new copy the oldest name;
-// it stays all the same, beside the newest of the others.
-void remove_old_copies(const QDir &folder, const QString &new_copy) {
-    int others_kept = 0;
-    for (const KeptCopy &copy : kept_copies(folder.entryList(QDir::Files | QDir::Hidden))) {
-        if (copy.name != new_copy && ++others_kept >= KEPT_UNREADABLE_COPIES) {
-            QFile::remove(folder.filePath(copy.name));
+    constexpr qint64 PIECE_BYTES = 1024 * 1024;
+    QString reason;
+    while (reason.isEmpty() && !source.atEnd()) {
+        const QByteArray piece = source.read(PIECE_BYTES);
+        if (source.error() != QFileDevice::NoError) {
+            reason = source.errorString();
+        } else if (target.write(piece) != piece.size()) {
+            reason = target.errorString();
         }
     }
+    // On the disk before the save that it makes up for replaces the only other copy.
+    if (reason.isEmpty() && !sync_to_disk(target.handle())) {
+        reason = qt_error_string();
+    }
+    if (reason.isEmpty()) {
+        return SaveResult::done();
+    }
+    target.remove();
+    return SaveResult::failed(copy, reason);
 }
 
 }  // namespace
 
-bool keep_unreadable_copy(const SettingsLocations &locations, std::string_view bytes, Moment now) {
-    if (!QDir().mkpath(locations.CONFIG_DIR)) {
-        return false;
-    }
-    const QDir folder(locations.CONFIG_DIR);
-    const QString name = free_copy_name(
+SaveResult keep_unreadable_file(const QString &file, Moment now, QString &copy) {
+    const QDir folder = QFileInfo(file).dir();
+    copy = folder.filePath(free_copy_name(
         folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
-        stamp_of(now));
-    if (!write_new_file(folder.filePath(name), bytes)) {
-        return false;
+        stamp_of(now)));
+    if (add_second_name(file, copy)) {
+        return SaveResult::done();
     }
-    remove_old_copies(folder, name);
-    return true;
+    return copy_bytes(file, copy);
+}
+
+void remove_old_copies(const QString &copy, Moment now) {
+    const QDir folder = QFileInfo(copy).dir();
+    std::vector<KeptCopy> others = kept_copies(folder.entryList(QDir::Files | QDir::Hidden));
+    std::erase_if(others,
+                  [&](const KeptCopy &other) { return other.name == QFileInfo(copy).fileName(); });
+    const QString latest_honest = stamp_of(now + CLOCK_SLACK);
+    std::stable_partition(others.begin(), others.end(),
+                          [&](const KeptCopy &other) { return other.stamp <= latest_honest; });
+    for (std::size_t i = KEPT_UNREADABLE_COPIES - 1; i < others.size(); ++i) {
+        QFile::remove(folder.filePath(others[i].name));
+    }
 }

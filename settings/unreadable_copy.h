@@ -1,16 +1,25 @@
 #pragma once
 
-#include <string_view>
+#include <QString>
 
 #include "engine/clock.h"
-#include "settings/locations.h"
+#include "settings/save_result.h"
 
-// Kept copies that stay in the settings folder, so that a file broken every day cannot fill it.
+// Kept copies that stay beside the settings file, so that a file broken every day cannot fill its
+// folder.
 inline constexpr int KEPT_UNREADABLE_COPIES = 5;
 
-// Keeps `bytes`, those of a settings file that could not be used, in a new file in CONFIG_DIR
-// named for the local moment `now`: settings.unreadable-20261214-093000.json, or the same with
-// "-2", "-3" and on before ".json" where that name is taken; nothing is ever overwritten. Then
-// only the newest KEPT_UNREADABLE_COPIES copies stay, the new one always among them. False when
-// the copy is not whole on disk; a part of one is removed.
-bool keep_unreadable_copy(const SettingsLocations &locations, std::string_view bytes, Moment now);
+// Keeps the settings file `file`, which could not be used, beside it under a name for the local
+// moment `now`: settings.unreadable-20261214-093000.json, or the same with "-2", "-3" and on
+// before ".json" where that name is taken; nothing is ever overwritten. Where the file system
+// allows, the copy is a second name of the file itself (a hard link): it costs no time and no
+// space whatever the size, and keeps the permission bits and the owner. Elsewhere (FAT) it is a
+// copy of the bytes, made with the same permission bits and on the disk before this returns.
+// `copy` receives the copy's path.
+SaveResult keep_unreadable_file(const QString &file, Moment now, QString &copy);
+
+// Once the save that replaced it went through: only KEPT_UNREADABLE_COPIES copies stay in the
+// folder of `copy`, `copy` always among them, then the newest of the others by the moment in
+// their names. Copies dated more than a couple of days after `now` come last: they were made
+// while the clock ran ahead, and must not push out the copies made since.
+void remove_old_copies(const QString &copy, Moment now);

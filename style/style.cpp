@@ -1,6 +1,7 @@
 #include "style/style.h"
 
 #include <QStringList>
+#include <QToolTip>
 
 namespace {
 
@@ -38,6 +39,14 @@ QFont interface_font(int points, bool bold) {
 
 QFont money_font(int points) {
     return font(MONEY_FAMILY, points, true);
+}
+
+void install_tooltip_style() {
+    QPalette colours = QToolTip::palette();
+    colours.setColor(QPalette::ToolTipBase, qcolor(COLORS.surface));
+    colours.setColor(QPalette::ToolTipText, qcolor(COLORS.text));
+    QToolTip::setPalette(colours);
+    QToolTip::setFont(interface_font(TYPE_SIZES.caption));
 }
 
 QString field_style_sheet() {

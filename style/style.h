@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "style/palette.h"
+#include "style/type_scale.h"
 
 inline constexpr std::string_view INTERFACE_FAMILY = "Microsoft YaHei UI";
 inline constexpr std::string_view MONEY_FAMILY = "Segoe UI Variable Display";
@@ -19,6 +20,9 @@ void install_font_substitutes();
 
 QFont interface_font(int points, bool bold = false);
 QFont money_font(int points);
+
+// Tooltips in the widget's own colours and face rather than the desktop's.
+void install_tooltip_style();
 
 // The text of the four settings fields, inset 10 px left and right and 8 px top and bottom
 // within room for a 1-px frame, which the fields paint themselves: `border` at rest and `gold`

@@ -11,12 +11,14 @@
 
 #include "style/palette.h"
 #include "style/style.h"
+#include "window/constants.h"
 
 namespace {
 
 constexpr int CAPTION_CHARACTERS = 6;  // 今天已经赚到
-// The caption's band: the page starts 52 px down; the caption is its first line.
-const QRect CAPTION_BAND(18, 52, 354, 24);
+// The caption's band: the first line of the page, with room for any face's line height.
+constexpr int CAPTION_BAND_HEIGHT = 24;
+const QRect CAPTION_BAND(PAGE_LEFT, PAGE_TOP, PAGE_WIDTH, CAPTION_BAND_HEIGHT);
 
 bool fail(const char *what) {
     std::fprintf(stderr, "window_shot_check: %s\n", what);
@@ -72,7 +74,7 @@ int main(int argc, char *argv[]) {
         return 2;
     }
     const QImage shot(QString::fromLocal8Bit(argv[1]));
-    const QRect frame(std::atoi(argv[2]), std::atoi(argv[3]), 390, 252);
+    const QRect frame(std::atoi(argv[2]), std::atoi(argv[3]), WINDOW_WIDTH, MAIN_HEIGHT);
     if (shot.isNull() || !shot.rect().contains(frame)) {
         return fail("the shot is missing or does not hold the window") ? 0 : 1;
     }

@@ -2,12 +2,13 @@
 
 #include <QPainter>
 
+#include "window/constants.h"
 #include "window/pixel_frame.h"
 
 BorderFrame::BorderFrame(const QColor &background, const QColor &line, QWidget *parent)
     : QFrame(parent), _background(background), _line(line) {
     setAttribute(Qt::WA_OpaquePaintEvent);
-    setContentsMargins(1, 1, 1, 1);
+    setContentsMargins(BORDER_WIDTH, BORDER_WIDTH, BORDER_WIDTH, BORDER_WIDTH);
 }
 
 void BorderFrame::paintEvent(QPaintEvent *) {

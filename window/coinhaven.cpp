@@ -1,18 +1,34 @@
 #include "window/coinhaven.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QBoxLayout>
 #include <QCloseEvent>
-#include <QToolTip>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QIcon>
+#include <QScreen>
+#include <QWindow>
 
-#include "display/amount_canvas.h"
-#include "display/amount_rules.h"
+#include "display/amount_band.h"
 #include "display/progress_canvas.h"
-#include "display/progress_rules.h"
-#include "display/sparkle_rules.h"
 #include "engine/money_text.h"
 #include "engine/refresh.h"
-#include "settings/config_loader.h"
-#include "settings/config_writer.h"
+#include "platform/rounded_corners.h"
+#include "platform/screen_watcher.h"
 #include "style/style.h"
+#include "window/border_frame.h"
+#include "window/constants.h"
+#include "window/escape_key.h"
+#include "window/main_page.h"
+#include "window/page_layout.h"
+#include "window/settings_page.h"
+#include "window/texts.h"
+#include "window/title_bar.h"
+#include "window/window_actions.h"
+#include "window/window_menu.h"
+#include "window/window_placement.h"
 
 namespace {
 
@@ -23,6 +39,7 @@ constexpr int ANIMATION_INTERVAL_MS = 80;
 constexpr int SAVE_DELAY_MS = 400;
 // The corner shape waits until the window system has the window at its size.
 constexpr int CORNERS_AFTER_START_MS = 80;
+constexpr int CORNERS_AFTER_PAGE_SWITCH_MS = 30;
 
 QString from_utf8(const std::string &text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -32,11 +49,19 @@ QString field_text(const SettingValue &value) {
     return from_utf8(text_form(value));
 }
 
+// The icon ships in "assets" beside the program's own files, wherever a link to it was started.
+const QString &icon_file() {
+    static const QString path =
+        QDir(QFileInfo(QCoreApplication::applicationFilePath()).canonicalPath())
+            .filePath(QStringLiteral("assets/goldmere.ico"));
+    return path;
+}
+
 }  // namespace
 
 Coinhaven::Coinhaven(SettingsLocations locations, NowSource now, QWidget *parent)
     : QWidget(parent),
-      _locations(std::move(locations)),
+      _settings_file(std::move(locations)),
       _now(std::move(now)),
       _announcements(REFRESHES_PER_ANNOUNCEMENT),
       salary_var({}, this),
@@ -46,9 +71,7 @@ Coinhaven::Coinhaven(SettingsLocations locations, NowSource now, QWidget *parent
       daily_var({}, this),
       status_var({}, this),
       error_var({}, this) {
-    LoadedConfig loaded = load_config_and_unusable_file(_locations);
-    config_data = std::move(loaded.record);
-    _unusable_file = std::move(loaded.unusable_file);
+    config_data = _settings_file.load();
     setAttribute(Qt::WA_DeleteOnClose);
     salary_var.setObjectName(QStringLiteral("salary_var"));
     workdays_var.setObjectName(QStringLiteral("workdays_var"));
@@ -73,6 +96,8 @@ Coinhaven::Coinhaven(SettingsLocations locations, NowSource now, QWidget *parent
     _configure_styles();
     _build_ui();
     _bind_events();
+    _settings_file.follow([this] { return _live_settings(); },
+                          [this](const FileEdits &edits) { _take_file_values(edits); });
     QTimer::singleShot(CORNERS_AFTER_START_MS, this, &Coinhaven::_apply_rounded_window);
 
     _refresh_timer.setSingleShot(true);
@@ -81,10 +106,6 @@ Coinhaven::Coinhaven(SettingsLocations locations, NowSource now, QWidget *parent
     connect(&_animation_timer, &QTimer::timeout, this, &Coinhaven::_animate_gold_effect);
     _update_earnings();
     _animate_gold_effect();
-}
-
-void Coinhaven::destroy() {
-    close();
 }
 
 void Coinhaven::closeEvent(QCloseEvent *event) {
@@ -100,28 +121,54 @@ void Coinhaven::_schedule_save() {
 
 void Coinhaven::_save_config() {
     _save_job.stop();
-    const SavedSettings settings{
+    // A failed save is said on standard error and dropped; the next trigger tries again.
+    _settings_file.save(_now());
+}
+
+SavedSettings Coinhaven::_live_settings() const {
+    const QPoint place = _main_page_place();
+    return {
         .monthly_salary = salary_var.value().toStdString(),
         .workdays = workdays_var.value().toStdString(),
         .start_time = start_var.value().toStdString(),
         .end_time = end_var.value().toStdString(),
-        .x = _main_page_place().x(),
-        .y = _main_page_place().y(),
+        .x = place.x(),
+        .y = place.y(),
         .topmost = _is_on_top(),
     };
-    // A failed save is dropped; the next trigger writes the whole file again, and first tries
-    // again to keep a file that could not be used at start.
-    save_settings_file(_locations, settings, _unusable_file, _now());
+}
+
+// Values that another copy or a hand edit put in the file: shown as if read at start. They are
+// the file's already, so they save nothing of their own.
+void Coinhaven::_take_file_values(const FileEdits &edits) {
+    const bool save_pending = _save_job.isActive();
+    const std::pair<const std::optional<SettingValue> &, TextVariable &> fields[] = {
+        {edits.monthly_salary, salary_var},
+        {edits.workdays, workdays_var},
+        {edits.start_time, start_var},
+        {edits.end_time, end_var},
+    };
+    for (const auto &[value, field] : fields) {
+        if (value) {
+            field.set(field_text(*value));
+        }
+    }
+    if (edits.x || edits.y) {
+        const QPoint place = _main_page_place();
+        _drag_to(start_position(edits.x.value_or(std::int64_t{place.x()}),
+                                edits.y.value_or(std::int64_t{place.y()})));
+    }
+    if (edits.topmost && counts_as_on(*edits.topmost) != _is_on_top()) {
+        _toggle_topmost();
+    }
+    if (!save_pending) {
+        _save_job.stop();
+    }
 }
 
 void Coinhaven::_configure_styles() {
     install_font_substitutes();
-    // Tooltips in the widget's own colours and face rather than the desktop's.
-    QPalette tip_colours = QToolTip::palette();
-    tip_colours.setColor(QPalette::ToolTipBase, qcolor(COLORS.surface));
-    tip_colours.setColor(QPalette::ToolTipText, qcolor(COLORS.text));
-    QToolTip::setPalette(tip_colours);
-    QToolTip::setFont(interface_font(9));
+    install_tooltip_style();
     QPalette colours = palette();
     colours.setColor(QPalette::WindowText, qcolor(COLORS.text));
     colours.setColor(QPalette::Base, qcolor(COLORS.input));
@@ -136,84 +183,211 @@ void Coinhaven::_update_earnings() {
     const std::string end = end_var.value().toStdString();
     const RefreshView view = compute_refresh({salary, workdays, start, end}, _now());
 
-    _set_amount_text(from_utf8(view.amount_text));
+    _amount_band->show_amount(from_utf8(view.amount_text));
     daily_var.set(from_utf8(view.daily_text));
     status_var.set(from_utf8(view.status_text));
     error_var.set(from_utf8(view.error_text));
-    _progress = view.progress;
-    _draw_progress();
+    _progress_canvas->show_progress(view.progress);
     _progress_canvas->set_reading(view.progress * 100.0, from_utf8(percent_text(view.progress)));
-    if (_announcements.due(_earned_text, _progress_canvas->reading_text())) {
-        _amount_canvas->announce_reading();
+    if (_announcements.due(_amount_band->amount_text(), _progress_canvas->reading_text())) {
+        _amount_band->announce_reading();
         _progress_canvas->announce_reading();
     }
     _refresh_timer.start(REFRESH_INTERVAL_MS);
 }
 
-void Coinhaven::_set_amount_text(const QString &text) {
-    if (text == _earned_text) {
-        return;
-    }
-    _earned_text = text;
-    _amount_canvas->set_reading(texts::earned_reading(text));
-    const QFont font = money_font(display::amount_font_size(text));
-    for (const TextHandle glow : glow_items) {
-        _amount_canvas->set_text(glow, text, font);
-    }
-    _amount_canvas->set_text(amount_item, text, font);
-}
-
-// Runs on every resize of the amount canvas. The texts are anchored at their centres, so a new
-// text alone never needs this.
-void Coinhaven::_layout_amount_canvas() {
-    const double center_x = display::amount_center_x(_amount_canvas->width());
-    for (std::size_t k = 0; k < glow_items.size(); ++k) {
-        const display::GlowOffset offset = display::GLOW_OFFSETS[k];
-        _amount_canvas->move_text(glow_items[k],
-                                  {center_x + offset.dx, display::AMOUNT_CENTER_Y + offset.dy});
-    }
-    _amount_canvas->move_text(amount_item, {center_x, display::AMOUNT_CENTER_Y});
-    _position_sparkles(center_x);
-}
-
-// Places the stars for the current frame without advancing it: a resize between two frames
-// shows the same stars at the new centre.
-void Coinhaven::_position_sparkles(double center_x) {
-    for (std::size_t i = 0; i < sparkle_items.size(); ++i) {
-        const display::SparkleState state =
-            display::sparkle_state(sparkle_items[i].row, i, _animation_tick, center_x);
-        _amount_canvas->set_polygon_points(sparkle_items[i].polygon,
-                                           display::_star_points(state.x, state.y, state.size));
-    }
-}
-
 void Coinhaven::_animate_gold_effect() {
     ++_animation_tick;
-    _amount_canvas->set_text_fill(
-        amount_item, qcolor(display::amount_shade(display::shimmer_at(_animation_tick))));
-    const double center_x = display::amount_center_x(_amount_canvas->width());
-    _position_sparkles(center_x);
-    for (std::size_t i = 0; i < sparkle_items.size(); ++i) {
-        const display::SparkleState state =
-            display::sparkle_state(sparkle_items[i].row, i, _animation_tick, center_x);
-        _amount_canvas->set_polygon_style(sparkle_items[i].polygon,
-                                          qcolor(display::sparkle_palette[state.colour_index]),
-                                          state.visible);
-    }
+    _amount_band->show_frame(_animation_tick);
     // Armed when the frame is done, so a slow frame delays the animation instead of piling up.
     _animation_timer.start(ANIMATION_INTERVAL_MS);
 }
 
-void Coinhaven::_draw_progress() {
-    const display::ProgressLines lines = display::progress_lines(
-        _progress_canvas->width(), _progress, _progress_canvas->pixel_grid());
-    _progress_canvas->move_line(progress_track, lines.track);
-    if (!lines.fill) {
-        // The fill keeps its old length while hidden.
-        _progress_canvas->set_line_visible(progress_fill, false);
+void Coinhaven::_configure_window() {
+    setWindowTitle(texts::APP_NAME);
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, qcolor(COLORS.window));
+    setPalette(colours);
+    if (QFileInfo::exists(icon_file())) {
+        QApplication::setWindowIcon(QIcon(icon_file()));
+    }
+    setWindowFlag(Qt::FramelessWindowHint);
+    setWindowFlag(Qt::WindowStaysOnTopHint, counts_as_on(config_data.topmost));
+    _fix_size(MAIN_HEIGHT);
+    move(start_position(config_data.x, config_data.y));
+}
+
+// A fixed size also keeps the user from resizing the window. Qt asks X11 window managers for
+// sizes in steps of round(scale factor) device pixels above a base size of 0, so at 1.5 a
+// window manager would make the 585 device pixels of the width 584; a base of the size itself
+// leaves the size as it is.
+void Coinhaven::_fix_size(int height) {
+    setFixedSize(WINDOW_WIDTH, height);
+    setBaseSize(WINDOW_WIDTH, height);
+}
+
+void Coinhaven::_build_ui() {
+    auto *outer = new BorderFrame(qcolor(COLORS.window), qcolor(COLORS.border), this);
+    outer->setObjectName(QStringLiteral("outer"));
+    column_of(this)->addWidget(outer);
+    auto *outer_column = column_of(outer);
+
+    _actions = new WindowActions(QCoreApplication::applicationFilePath(), this);
+    _actions->pin_action()->setChecked(counts_as_on(config_data.topmost));
+    _title_bar = new TitleBar(_actions->page_action(), _actions->pin_action(),
+                              _actions->quit_action(), outer);
+    place(outer_column, _title_bar,
+          {.left = TITLE_BAR_MARGIN, .right = TITLE_BAR_MARGIN, .above = TITLE_BAR_GAP_ABOVE});
+    _menu = new WindowMenu(*_actions, this);
+
+    auto *page_container = named_widget("page_container", outer);
+    place(outer_column, page_container,
+          {.left = PAGE_MARGIN, .right = PAGE_MARGIN, .below = PAGE_GAP_BELOW}, {}, 1);
+    _main_page = new MainPage(&status_var, page_container);
+    _settings_page = new SettingsPage(
+        {&salary_var, &workdays_var, &start_var, &end_var, &daily_var, &error_var}, page_container);
+    _amount_band = _main_page->amount_band();
+    _progress_canvas = _main_page->progress_canvas();
+
+    auto *pages = column_of(page_container);
+    pages->addWidget(_main_page, 1);
+    pages->addWidget(_settings_page, 1);
+    _settings_page->hide();
+}
+
+void Coinhaven::_bind_events() {
+    connect(_title_bar, &TitleBar::dragged_to, this, &Coinhaven::_drag_to);
+    connect(_title_bar, &TitleBar::drag_finished, this, &Coinhaven::_schedule_save);
+    connect(_actions->page_action(), &QAction::triggered, this, &Coinhaven::_toggle_page);
+    connect(_actions->pin_action(), &QAction::triggered, this, &Coinhaven::_toggle_topmost);
+    connect(_actions->quit_action(), &QAction::triggered, this, &Coinhaven::close);
+    // The menu from the keyboard too, so that every action is there without a mouse.
+    connect(_actions->menu_action(), &QAction::triggered, this,
+            &Coinhaven::_open_menu_from_keyboard);
+    // Each opening shows whether the desktop starts the widget at login at that moment.
+    connect(_menu, &QMenu::aboutToShow, _actions, &WindowActions::read_autostart);
+    for (TextVariable *field : {&salary_var, &workdays_var, &start_var, &end_var}) {
+        connect(field, &TextVariable::written, this, &Coinhaven::_schedule_save);
+    }
+    // A double click on the amount opens the settings, as the page button does.
+    connect(_amount_band, &AmountBand::double_clicked, this, &Coinhaven::_toggle_page);
+    // Escape acts whichever element has the focus, the fields included. Only a fresh press
+    // counts: a held key repeats, and its repeats would go on from the page it returned to (or
+    // the menu it closed) and close the widget.
+    connect(new EscapeKey(this), &EscapeKey::pressed, this, &Coinhaven::_handle_escape);
+    connect(new ScreenWatcher(this), &ScreenWatcher::changed, this, &Coinhaven::_keep_within_reach);
+}
+
+// The user's own move makes the new place the main page's too.
+void Coinhaven::_drag_to(QPoint top_left) {
+    _lift.reset();
+    move(top_left);
+}
+
+// The start rule again, after any change of the screens: a window whose grip no screen holds any
+// more moves to the default place, saved there as a drag would be.
+void Coinhaven::_keep_within_reach() {
+    // While a display is being reconfigured there may be no screen at all for a moment; the
+    // change that follows places the window.
+    if (QGuiApplication::screens().isEmpty()) {
         return;
     }
-    // Moved before it is shown, so an old length never reaches the screen.
-    _progress_canvas->move_line(progress_fill, *lines.fill);
-    _progress_canvas->set_line_visible(progress_fill, true);
+    const QPoint reachable = reachable_position(pos());
+    if (reachable != pos()) {
+        _drag_to(reachable);
+        _schedule_save();
+    }
+}
+
+QPoint Coinhaven::_main_page_place() const {
+    return _lift ? _lift->from : pos();
+}
+
+// The part of the window's screen that panels leave free: the screen that holds its title bar.
+QRect Coinhaven::_free_area() const {
+    const QScreen *holder = QGuiApplication::screenAt(pos() + TitleBar::grip().center());
+    if (!holder) {
+        holder = screen();
+    }
+    return holder ? holder->availableGeometry() : QRect();
+}
+
+// A right click anywhere but in a field, whose own edit menu takes its clicks, reaches the
+// window: its elements have no menus of their own.
+void Coinhaven::contextMenuEvent(QContextMenuEvent *event) {
+    if (event->reason() == QContextMenuEvent::Keyboard) {
+        _open_menu_from_keyboard();
+        return;
+    }
+    _menu->popup(event->globalPos());
+}
+
+void Coinhaven::_open_menu_from_keyboard() {
+    _menu->open_from_keyboard(_title_bar->below_title());
+}
+
+void Coinhaven::_handle_escape() {
+    if (settings_open) {
+        _toggle_page();
+    } else {
+        close();
+    }
+}
+
+void Coinhaven::_toggle_page() {
+    const QPoint top_left = pos();
+    settings_open = !settings_open;
+    _main_page->setVisible(!settings_open);
+    _settings_page->setVisible(settings_open);
+    // With no other element to take it, Qt leaves the focus in the hidden field, and keys typed
+    // on the main page would edit a setting out of sight.
+    QWidget *const focused = QApplication::focusWidget();
+    if (!settings_open && focused && _settings_page->isAncestorOf(focused)) {
+        focused->clearFocus();
+    }
+    _actions->show_page(settings_open);
+    // The window grows and shrinks downwards: its top-left corner stays where it was, unless the
+    // settings page would reach below its screen's free area; then the window goes up just
+    // enough, and back down with the main page unless it was moved in between.
+    _fix_size(settings_open ? SETTINGS_HEIGHT : MAIN_HEIGHT);
+    if (settings_open) {
+        const QPoint fitted(top_left.x(), top_within(top_left.y(), SETTINGS_HEIGHT, _free_area()));
+        if (fitted != top_left) {
+            _lift = Lift{top_left, fitted};
+        }
+        move(fitted);
+    } else {
+        move(_lift && _lift->to == top_left ? _lift->from : top_left);
+        _lift.reset();
+    }
+    QTimer::singleShot(CORNERS_AFTER_PAGE_SWITCH_MS, this, &Coinhaven::_apply_rounded_window);
+}
+
+void Coinhaven::_toggle_topmost() {
+    const bool on_top = !_is_on_top();
+    // Through QWidget the flag would destroy and recreate the native window, hiding it and
+    // losing its corner shape; the native window takes it in place, and the widget is told.
+    if (QWindow *window = windowHandle()) {
+        window->setFlag(Qt::WindowStaysOnTopHint, on_top);
+        overrideWindowFlags(window->flags());
+    } else {
+        setWindowFlag(Qt::WindowStaysOnTopHint, on_top);
+    }
+    _actions->pin_action()->setChecked(on_top);
+    _schedule_save();
+}
+
+bool Coinhaven::_is_on_top() const {
+    const Qt::WindowFlags flags = windowHandle() ? windowHandle()->flags() : windowFlags();
+    return flags.testFlag(Qt::WindowStaysOnTopHint);
+}
+
+void Coinhaven::_apply_rounded_window() {
+    const auto functions = load_corner_functions();
+    if (!functions) {
+        return;
+    }
+    // A size set a moment ago by a page switch must be in force before it is measured.
+    QCoreApplication::sendPostedEvents();
+    round_window_corners(reinterpret_cast<void *>(winId()), devicePixelRatioF(), *functions);
 }

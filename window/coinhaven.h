@@ -2,31 +2,34 @@
 
 #include <QTimer>
 #include <QWidget>
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 
-#include "display/canvas_items.h"
 #include "engine/clock.h"
 #include "platform/local_clock.h"
 #include "settings/locations.h"
 #include "settings/settings_record.h"
+#include "settings/shared_settings_file.h"
 #include "window/announcement_pace.h"
 #include "window/text_variable.h"
-#include "window/texts.h"
 
-class AmountCanvas;
+class AmountBand;
+class MainPage;
 class ProgressCanvas;
-class QGridLayout;
+class SettingsPage;
 class TitleBar;
+class WindowActions;
 class WindowMenu;
 
 using NowSource = std::function<Moment()>;
 
-// The widget: one frameless window that owns every piece of run-time state, the text
-// variables, the element tree and the deferred calls that drive the refresh.
+// The widget: one frameless window that holds the settings and saves them, places itself on the
+// screens, and wires its parts together: the title bar, the two pages and the menu, which show
+// the window's actions. Its refresh and its animation frames drive the main page. Every way of
+// closing it (×, 退出, Escape on the main page, the window manager, a signal from outside) ends
+// in close(), whose closeEvent saves at once.
 class Coinhaven : public QWidget {
     Q_OBJECT
   public:
@@ -34,10 +37,6 @@ class Coinhaven : public QWidget {
     // Tests and tools pass a folder of their own and a fixed moment.
     explicit Coinhaven(SettingsLocations locations, NowSource now = local_now,
                        QWidget *parent = nullptr);
-
-    // Closes the widget for good: the close button and Escape on the main page call this, and
-    // the window manager's close request takes the same path, closeEvent, which saves at once.
-    void destroy();
 
     // Writes the settings at once and keeps running: an ending session asks for this before it
     // closes the windows, and a logout may still be cancelled.
@@ -48,7 +47,6 @@ class Coinhaven : public QWidget {
 
   protected:
     void closeEvent(QCloseEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
 
   private:
@@ -56,23 +54,17 @@ class Coinhaven : public QWidget {
     void _fix_size(int height);
     void _configure_styles();
     void _build_ui();
-    QWidget *_build_main_page(QWidget *parent);
-    QWidget *_build_settings_page(QWidget *parent);
-    void _field(QWidget *fields, QGridLayout *grid, const QString &label, TextVariable *variable,
-                int row, int column);
     void _bind_events();
     void _handle_escape();
     void _open_menu_from_keyboard();
     void _apply_rounded_window();
     void _schedule_save();
     void _save_config();
+    SavedSettings _live_settings() const;
+    void _take_file_values(const FileEdits &edits);
     bool _is_on_top() const;
     void _update_earnings();
-    void _set_amount_text(const QString &text);
-    void _layout_amount_canvas();
-    void _position_sparkles(double center_x);
     void _animate_gold_effect();
-    void _draw_progress();
     void _toggle_page();
     void _toggle_topmost();
     void _drag_to(QPoint top_left);
@@ -80,15 +72,12 @@ class Coinhaven : public QWidget {
     QPoint _main_page_place() const;
     QRect _free_area() const;
 
-    SettingsLocations _locations;
+    // The settings file, shared with other copies and hand edits.
+    SharedSettingsFile _settings_file;
     NowSource _now;
     SettingsRecord config_data;
-    // The bytes of a settings file that could not be used at start, until a save has kept them.
-    std::optional<std::string> _unusable_file;
     QTimer _save_job;
-    double _progress = 0.0;
     std::int64_t _animation_tick = 0;
-    QString _earned_text = texts::NO_AMOUNT_YET;
     AnnouncementPace _announcements;
     bool settings_open = false;
     // Where the settings page stood the window when it had to move it up to fit above the bottom
@@ -112,23 +101,12 @@ class Coinhaven : public QWidget {
     TextVariable status_var;
     TextVariable error_var;
 
-    // The elements the window changes after it is built; the rest live in the element tree.
+    // The parts the window changes or wires after it is built; the rest live in the element tree.
+    WindowActions *_actions = nullptr;
     TitleBar *_title_bar = nullptr;
     WindowMenu *_menu = nullptr;
-    QWidget *_main_page = nullptr;
-    QWidget *_settings_page = nullptr;
-    AmountCanvas *_amount_canvas = nullptr;
+    MainPage *_main_page = nullptr;
+    SettingsPage *_settings_page = nullptr;
+    AmountBand *_amount_band = nullptr;
     ProgressCanvas *_progress_canvas = nullptr;
-
-    // A sparkle's polygon on the amount canvas and the row of the sparkle table it follows.
-    struct SparkleItem {
-        PolygonHandle polygon;
-        display::SparkleSpec row;
-    };
-
-    std::array<TextHandle, 8> glow_items;
-    TextHandle amount_item;
-    std::array<SparkleItem, 6> sparkle_items;
-    LineHandle progress_track;
-    LineHandle progress_fill;
 };

@@ -32,7 +32,7 @@ SettingsField::SettingsField(const QColor &caret, QWidget *parent)
     style->setParent(this);
     setStyle(style);
     setStyleSheet(field_style_sheet());
-    setFont(interface_font(10));
+    setFont(interface_font(TYPE_SIZES.field));
 }
 
 void SettingsField::paintEvent(QPaintEvent *event) {

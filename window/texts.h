@@ -7,7 +7,8 @@ namespace texts {
 
 inline const QString APP_NAME = QStringLiteral("Daygild");
 
-// Title bar. The page button names the page it leads to; the pin button shows the current state.
+// The window's commands, on the title bar and in its menu. The page switch names the page it
+// leads to; the pin button shows the current state.
 inline const QString OPEN_SETTINGS = QStringLiteral("设置");
 inline const QString BACK = QStringLiteral("返回");
 inline const QString ON_TOP = QStringLiteral("置顶");
@@ -33,11 +34,6 @@ inline const QString SHIFT_PROGRESS_NAME = QStringLiteral("班次进度");
 inline const QString EARNED_CAPTION = QStringLiteral("今天已经赚到");
 inline const QString NO_AMOUNT_YET = QStringLiteral("¥0.00");
 inline const QString NOT_COMPUTED_YET = QStringLiteral("等待计算");
-
-// What a screen reader reads for the amount: the caption above it, then the amount.
-inline QString earned_reading(const QString &amount) {
-    return EARNED_CAPTION + QLatin1Char(' ') + amount;
-}
 
 // Settings page.
 inline const QString SETTINGS_HEADING = QStringLiteral("薪资设置");

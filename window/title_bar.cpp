@@ -4,15 +4,23 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QSignalBlocker>
 #include <QWindow>
 
 #include "style/style.h"
 #include "window/constants.h"
+#include "window/page_layout.h"
 #include "window/texts.h"
 #include "window/title_button.h"
 
 namespace {
+
+// The title stands 7 px in; the buttons stand at the bar's right end, 3 px apart: page and pin
+// 5 average characters wide, close 3.
+constexpr int TITLE_INDENT = 7;
+constexpr int TITLE_BUTTON_GAP = 3;
+constexpr int PAGE_BUTTON_CHARS = 5;
+constexpr int PIN_BUTTON_CHARS = 5;
+constexpr int CLOSE_BUTTON_CHARS = 3;
 
 // Where the platform cannot place windows (native Wayland) the compositor has to move it.
 bool can_place_windows() {
@@ -21,73 +29,47 @@ bool can_place_windows() {
 
 }  // namespace
 
-TitleBar::TitleBar(QWidget *parent) : QWidget(parent) {
+TitleBar::TitleBar(QAction *page, QAction *pin, QAction *quit, QWidget *parent) : QWidget(parent) {
     setObjectName(QStringLiteral("titlebar"));
     setFixedHeight(TITLE_BAR_HEIGHT);
-    auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-
-    auto *title = new QLabel(texts::APP_NAME, this);
-    title->setObjectName(QStringLiteral("title_label"));
-    title->setFont(interface_font(10, true));
-    QPalette colours = title->palette();
-    colours.setColor(QPalette::WindowText, qcolor(COLORS.text));
-    title->setPalette(colours);
+    auto *row = row_of(this);
+    auto *title = make_label(texts::APP_NAME, COLORS.text, interface_font(TYPE_SIZES.title, true),
+                             this, "title_label");
     // The title is part of the grip: a press on it is the bar's own.
     title->setAttribute(Qt::WA_TransparentForMouseEvents);
     row->addSpacing(TITLE_INDENT);
     row->addWidget(title, 0, Qt::AlignVCenter);
     row->addStretch(1);
 
-    _page_button = _button(texts::OPEN_SETTINGS, "page_button", &TitleBar::page_clicked,
-                           COLORS.gold, PAGE_BUTTON_CHARS);
-    _pin_button = _button(texts::ON_TOP, "pin_button", &TitleBar::pin_clicked, COLORS.muted,
-                          PIN_BUTTON_CHARS, true);
-    auto *close_button = _button(texts::CLOSE, "close_button", &TitleBar::close_clicked,
-                                 COLORS.danger, CLOSE_BUTTON_CHARS);
-    close_button->setAccessibleName(texts::CLOSE_NAME);
+    const auto button = [this](QAction *action, const char *name, std::string_view foreground,
+                               int width_in_chars) {
+        auto *made = new TitleButton(action, qcolor(foreground), width_in_chars, this);
+        made->setObjectName(QString::fromLatin1(name));
+        return made;
+    };
+    auto *page_button = button(page, "page_button", COLORS.gold, PAGE_BUTTON_CHARS);
+    auto *pin_button = button(pin, "pin_button", COLORS.muted, PIN_BUTTON_CHARS);
+    auto *close_button = button(quit, "close_button", COLORS.danger, CLOSE_BUTTON_CHARS);
     // A screen reader reads the pin button by what it switches, and whether that is on, rather
-    // than by a label that names the state alone.
-    _pin_button->setAccessibleName(texts::PIN_NAME);
-    _describe(close_button, texts::CLOSE_TIP);
-    show_page(false);
-    for (TitleButton *button : {_page_button, _pin_button}) {
-        row->addWidget(button, 0, Qt::AlignVCenter);
+    // than by a label that names the state alone; and × by its word.
+    pin_button->setAccessibleName(texts::PIN_NAME);
+    close_button->setAccessibleName(texts::CLOSE_NAME);
+    for (TitleButton *left_of_close : {page_button, pin_button}) {
+        row->addWidget(left_of_close, 0, Qt::AlignVCenter);
         row->addSpacing(TITLE_BUTTON_GAP);
     }
     row->addWidget(close_button, 0, Qt::AlignVCenter);
 }
 
-void TitleBar::show_page(bool settings_open) {
-    _page_button->setText(settings_open ? texts::BACK : texts::OPEN_SETTINGS);
-    _describe(_page_button, settings_open ? texts::BACK_TIP : texts::OPEN_SETTINGS_TIP);
+QRect TitleBar::grip() {
+    const int buttons = TitleButton::size_for(PAGE_BUTTON_CHARS).width() +
+                        TitleButton::size_for(PIN_BUTTON_CHARS).width() +
+                        TitleButton::size_for(CLOSE_BUTTON_CHARS).width() + 2 * TITLE_BUTTON_GAP;
+    return {TITLE_BAR_LEFT, TITLE_BAR_TOP, TITLE_BAR_WIDTH - buttons, TITLE_BAR_HEIGHT};
 }
 
-// The label shows the state the window is in, which alone does not say what a click does.
-void TitleBar::show_on_top(bool on_top) {
-    _pin_button->setText(on_top ? texts::ON_TOP : texts::NOT_ON_TOP);
-    // The window is told of the user's switches only.
-    const QSignalBlocker quiet(_pin_button);
-    _pin_button->setChecked(on_top);
-    _describe(_pin_button, on_top ? texts::ON_TOP_TIP : texts::NOT_ON_TOP_TIP);
-}
-
-// What a click does: in a tooltip for the pointer, and in the description a screen reader reads
-// after the button's name.
-void TitleBar::_describe(TitleButton *button, const QString &click) {
-    button->setToolTip(click);
-    button->setAccessibleDescription(click);
-}
-
-TitleButton *TitleBar::_button(const QString &text, const char *name, void (TitleBar::*pressed)(),
-                               std::string_view foreground, int width_in_chars, bool is_switch) {
-    auto *button = new TitleButton(text, qcolor(foreground), width_in_chars, this);
-    button->setObjectName(QString::fromLatin1(name));
-    // A screen reader switches a switch without a click; a click switches it too.
-    button->setCheckable(is_switch);
-    connect(button, is_switch ? &TitleButton::toggled : &TitleButton::clicked, this, pressed);
-    return button;
+QPoint TitleBar::below_title() const {
+    return mapToGlobal(QPoint(TITLE_INDENT, height()));
 }
 
 void TitleBar::mousePressEvent(QMouseEvent *event) {

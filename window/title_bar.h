@@ -1,30 +1,31 @@
 #pragma once
 
 #include <QPoint>
+#include <QRect>
 #include <QWidget>
 #include <optional>
 
-class QLabel;
-class TitleButton;
+class QAction;
 
-// The window's title bar: the title, which drags the window, and the page, pin and close
-// buttons. It handles its own pointer input and says what the user asked for; the window acts.
+// The window's title bar: the title, which drags the window, and the buttons that show the
+// window's page, pin and quit actions. It handles its own pointer input and says where the user
+// dragged the window to; the window moves.
 class TitleBar : public QWidget {
     Q_OBJECT
   public:
-    explicit TitleBar(QWidget *parent);
+    TitleBar(QAction *page, QAction *pin, QAction *quit, QWidget *parent);
 
-    // The page button names the page it leads to; the pin button reads the current state.
-    void show_page(bool settings_open);
-    void show_on_top(bool on_top);
+    // The part of the bar that drags the window, in window coordinates: the whole bar left of
+    // its buttons, which take a press for themselves.
+    static QRect grip();
+
+    // Below the title, on the screen: where a menu opened from the keyboard stands.
+    QPoint below_title() const;
 
   signals:
     // The window's top-left corner should follow the pointer to here.
     void dragged_to(QPoint top_left);
     void drag_finished();
-    void page_clicked();
-    void pin_clicked();  // clicked, or switched by a screen reader
-    void close_clicked();
 
   protected:
     void mousePressEvent(QMouseEvent *event) override;
@@ -33,17 +34,11 @@ class TitleBar : public QWidget {
     void mouseReleaseEvent(QMouseEvent *event) override;
 
   private:
-    // A switch is checked while what it switches is on.
-    TitleButton *_button(const QString &text, const char *name, void (TitleBar::*pressed)(),
-                         std::string_view foreground, int width_in_chars, bool is_switch = false);
     void _start_drag(QMouseEvent *event);
-    static void _describe(TitleButton *button, const QString &click);
 
     struct DragOrigin {
         QPoint pointer;  // on the screen, at the press
         QPoint window;   // top-left corner, at the press
     };
     std::optional<DragOrigin> _drag_origin;
-    TitleButton *_page_button = nullptr;
-    TitleButton *_pin_button = nullptr;
 };

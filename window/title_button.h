@@ -3,12 +3,17 @@
 #include <QAbstractButton>
 #include <QColor>
 
-// A flat text button of the title bar: plain text on the window colour, with the active look
-// (`surface_alt` behind `gold_light` text) only while it is held down.
+class QAction;
+
+// A flat text button of the title bar that shows one of the window's actions: its short text
+// (QAction::iconText), its tooltip, which a screen reader reads after the button's name too, and
+// for a checkable action, as a switch, whether it is on. A click triggers the action, and so
+// does a screen reader's switch, which comes without a click. Plain text on the window colour,
+// with the active look (`surface_alt` behind `gold_light` text) only while it is held down.
 class TitleButton : public QAbstractButton {
     Q_OBJECT
   public:
-    TitleButton(const QString &text, const QColor &foreground, int width_in_chars, QWidget *parent);
+    TitleButton(QAction *action, const QColor &foreground, int width_in_chars, QWidget *parent);
 
     // The fixed size of a title button `width_in_chars` average characters of its font wide.
     static QSize size_for(int width_in_chars);
@@ -17,5 +22,9 @@ class TitleButton : public QAbstractButton {
     void paintEvent(QPaintEvent *event) override;
 
   private:
+    void _follow_action();
+    void _switched(bool on);
+
+    QAction *_action;
     QColor _foreground;
 };

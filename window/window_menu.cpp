@@ -1,37 +1,36 @@
 #include "window/window_menu.h"
 
-#include "platform/autostart.h"
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QLineEdit>
+
 #include "style/menu_style.h"
 #include "style/style.h"
-#include "window/texts.h"
+#include "window/window_actions.h"
 
-WindowMenu::WindowMenu(QString program, QWidget *parent)
-    : QMenu(parent), _program(std::move(program)) {
+WindowMenu::WindowMenu(const WindowActions &actions, QWidget *parent) : QMenu(parent) {
     setObjectName(QStringLiteral("window_menu"));
     auto *style = new MenuStyle;
     style->setParent(this);
     setStyle(style);
-    setFont(interface_font(9));
-    _page_action = addAction(texts::OPEN_SETTINGS, this, &WindowMenu::page_requested);
-    _pin_action = addAction(texts::ON_TOP, this, &WindowMenu::pin_requested);
-    _pin_action->setCheckable(true);
-    _autostart_action = addAction(texts::START_AT_LOGIN);
-    _autostart_action->setCheckable(true);
-    connect(_autostart_action, &QAction::triggered, this, &WindowMenu::_switch_autostart);
+    setFont(interface_font(TYPE_SIZES.caption));
+    addAction(actions.page_action());
+    addAction(actions.pin_action());
+    addAction(actions.autostart_action());
     addSeparator();
-    _quit_action = addAction(texts::QUIT, this, &WindowMenu::quit_requested);
+    addAction(actions.quit_action());
 }
 
-void WindowMenu::open_at(QPoint global_position, bool settings_open, bool on_top) {
-    _page_action->setText(settings_open ? texts::BACK : texts::OPEN_SETTINGS);
-    _pin_action->setChecked(on_top);
-    _autostart_action->setChecked(autostart::is_enabled());
-    popup(global_position);
-}
-
-// A failure is silent, as everywhere in the widget: the check mark stays as it was.
-void WindowMenu::_switch_autostart(bool on) {
-    if (!autostart::set_enabled(on, _program)) {
-        _autostart_action->setChecked(!on);
+void WindowMenu::open_from_keyboard(QPoint anchor) {
+    // Some window systems send the Menu key as a request for a menu before the key itself.
+    if (QApplication::activePopupWidget()) {
+        return;
     }
+    if (auto *field = qobject_cast<QLineEdit *>(QApplication::focusWidget())) {
+        const QPoint middle = field->rect().center();
+        QContextMenuEvent request(QContextMenuEvent::Keyboard, middle, field->mapToGlobal(middle));
+        QApplication::sendEvent(field, &request);
+        return;
+    }
+    popup(anchor);
 }

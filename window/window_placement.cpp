@@ -7,7 +7,7 @@
 #include <limits>
 
 #include "window/constants.h"
-#include "window/title_button.h"
+#include "window/title_bar.h"
 
 namespace {
 
@@ -35,10 +35,9 @@ bool can_grab(const QPoint &window, const QRect &grip, const QRect &screen) {
            overlap(top, grip.height(), screen.y(), screen.height()) >= MIN_GRAB_HEIGHT;
 }
 
-// 30 px from the right edge and 60 px below the top of the primary screen.
 QPoint default_position(const QRect &primary_screen) {
-    return {primary_screen.x() + primary_screen.width() - WINDOW_WIDTH - 30,
-            primary_screen.y() + 60};
+    return {primary_screen.x() + primary_screen.width() - WINDOW_WIDTH - DEFAULT_RIGHT_GAP,
+            primary_screen.y() + DEFAULT_TOP_GAP};
 }
 
 struct Screens {
@@ -59,13 +58,6 @@ Screens connected_screens() {
 
 }  // namespace
 
-QRect title_bar_grip() {
-    const int buttons = TitleButton::size_for(PAGE_BUTTON_CHARS).width() +
-                        TitleButton::size_for(PIN_BUTTON_CHARS).width() +
-                        TitleButton::size_for(CLOSE_BUTTON_CHARS).width() + 2 * TITLE_BUTTON_GAP;
-    return {TITLE_BAR_LEFT, TITLE_BAR_TOP, TITLE_BAR_WIDTH - buttons, TITLE_BAR_HEIGHT};
-}
-
 QPoint start_position(const SettingValue &saved_x, const SettingValue &saved_y,
                       const QList<QRect> &screens, const QRect &primary_screen) {
     const auto x = coordinate(saved_x);
@@ -82,7 +74,7 @@ QPoint start_position(const SettingValue &saved_x, const SettingValue &saved_y) 
 }
 
 QPoint reachable_position(QPoint window, const QList<QRect> &screens, const QRect &primary_screen) {
-    const QRect grip = title_bar_grip();
+    const QRect grip = TitleBar::grip();
     if (std::any_of(screens.begin(), screens.end(),
                     [&](const QRect &screen) { return can_grab(window, grip, screen); })) {
         return window;

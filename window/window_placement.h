@@ -13,15 +13,15 @@
 inline constexpr int MIN_GRAB_WIDTH = 40;
 inline constexpr int MIN_GRAB_HEIGHT = 24;
 
-// The part of the title bar that drags the window, in window coordinates: the whole bar left of
-// its buttons, which take a press for themselves.
-QRect title_bar_grip();
+// The window's place when none is saved: near the top right corner of the primary screen.
+inline constexpr int DEFAULT_RIGHT_GAP = 30;
+inline constexpr int DEFAULT_TOP_GAP = 60;
 
 // Where the window opens: the saved position when both coordinates are whole numbers and one of
-// the screens holds a piece of the grip at least MIN_GRAB_WIDTH × MIN_GRAB_HEIGHT there;
-// otherwise 30 px from the right edge and 60 px below the top of the primary screen. A
-// frameless window that cannot be grabbed could not be dragged back, so a position left behind
-// by a removed monitor is not used. Each screen is asked alone: where two screens meet, the
+// the screens holds a piece of the title bar's grip (TitleBar::grip) at least MIN_GRAB_WIDTH ×
+// MIN_GRAB_HEIGHT there; otherwise the default place on the primary screen. A frameless window
+// that cannot be grabbed could not be dragged back, so a position left behind by a removed
+// monitor is not used. Each screen is asked alone: where two screens meet, the
 // part of the grip on each must be large enough by itself.
 QPoint start_position(const SettingValue &saved_x, const SettingValue &saved_y,
                       const QList<QRect> &screens, const QRect &primary_screen);

@@ -14,12 +14,17 @@
 #include "display/sparkle_rules.h"
 #include "frame_limit.h"
 #include "style/style.h"
+#include "window/constants.h"
 
 namespace {
 
-// Where the widget's amount canvas sits in its window.
-constexpr QPoint BAND(18, 70);
-constexpr double CENTER_X = 177;
+// Where the widget's amount canvas sits in its window: across the page, below the caption. The
+// floor shows no interface text and loads no interface font, so that its start stays that of a
+// plain program; the caption is taken as the 15 px it is with the project's fonts, which moves
+// the stars a little on other fonts but does not change their cost.
+constexpr int CAPTION_HEIGHT = 15;
+constexpr QPoint BAND(PAGE_LEFT, PAGE_TOP + CAPTION_HEIGHT);
+const double CENTER_X = display::amount_center_x(PAGE_WIDTH);
 
 QRect touched(const QRectF &area) {
     return area.toAlignedRect().adjusted(-1, -1, 1, 1);
@@ -29,15 +34,16 @@ class Floor : public QWidget {
   public:
     explicit Floor(std::optional<std::int64_t> last) : _last(last) {
         setAttribute(Qt::WA_OpaquePaintEvent);
-        setFixedSize(390, 252);
-        _font = money_font(36);
+        setFixedSize(WINDOW_WIDTH, MAIN_HEIGHT);
         const QString amount = QStringLiteral("¥229.89");
+        _font = money_font(display::amount_font_size(amount));
         _text.setText(amount);
         _text.setTextFormat(Qt::PlainText);
         const QFontMetricsF metrics(_font, this);
         const QSizeF size(metrics.horizontalAdvance(amount), metrics.height());
-        const QPointF top_left(std::round(BAND.x() + CENTER_X - size.width() / 2),
-                               std::round(BAND.y() + display::AMOUNT_CENTER_Y - size.height() / 2));
+        const QPointF top_left(
+            std::round(BAND.x() + CENTER_X - size.width() / 2),
+            std::round(BAND.y() + display::AMOUNT_CENTER_Y - size.height() / 2));
         const QRectF ink = metrics.boundingRect(amount)
                                .translated(0, metrics.ascent())
                                .united(QRectF(QPointF(0, 0), size));

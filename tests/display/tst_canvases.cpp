@@ -1,6 +1,8 @@
 #include <QPaintEvent>
+#include <QSignalSpy>
 #include <QTest>
 
+#include "display/amount_band.h"
 #include "display/amount_canvas.h"
 #include "display/amount_rules.h"
 #include "display/progress_canvas.h"
@@ -44,7 +46,6 @@ class TestCanvases : public QObject {
     std::unique_ptr<ProgressCanvas> progress;
     TextHandle text;
     PolygonHandle star;
-    LineHandle line;
     PaintLog log;
 
     // A star far left, a text far right: each change touches one of them only.
@@ -67,9 +68,10 @@ class TestCanvases : public QObject {
         text = amount->create_text(text_at, "¥229.89", money_font(26), qcolor(COLORS.gold));
         star = amount->create_polygon(display::_star_points(star_at.x(), star_at.y(), 2),
                                       qcolor(COLORS.gold));
+        // Half the shift: the fill runs from 6 to 170 over the track from 6 to 334.
         progress = std::make_unique<ProgressCanvas>(nullptr);
         progress->resize(340, ProgressCanvas::HEIGHT);
-        line = progress->create_line(QLineF(6, 4, 334, 4), qcolor(COLORS.gold_deep), 5);
+        progress->show_progress(0.5);
         amount->installEventFilter(&log);
         progress->installEventFilter(&log);
         amount->show();
@@ -93,11 +95,12 @@ class TestCanvases : public QObject {
 
     // During a shift the fill grows at its right end; the rest of the bar stays as it is.
     void a_growing_line_repaints_around_its_end() {
-        progress->move_line(line, QLineF(6, 4, 300, 4));
+        progress->show_progress(294.0 / 328);
         QTRY_VERIFY(log.paints > 0);
+        QCOMPARE(progress->lines()[1].line, QLineF(6, 4, 300, 4));
         QTest::qWait(50);
         log.painted = {};
-        progress->move_line(line, QLineF(6, 4, 301, 4));
+        progress->show_progress(295.0 / 328);
         QTRY_VERIFY(!log.painted.isEmpty());
         QVERIFY(log.painted.contains(QPoint(301, 4)));
         QVERIFY(QRect(296, 0, 10, 8).contains(log.painted.boundingRect()));
@@ -177,15 +180,61 @@ class TestCanvases : public QObject {
                 amount->set_polygon_points(star, display::_star_points(100, 50, 2));
                 break;
             case Change::SameLine:
-                progress->move_line(line, QLineF(6, 4, 334, 4));
+                progress->show_progress(0.5);
                 break;
             case Change::FinerThanTheRaster:
-                progress->move_line(line, QLineF(6, 4, 334.005, 4));
-                QCOMPARE(progress->lines()[0].line.x2(), 334.005);  // the model is exact
+                progress->show_progress(0.5 + 0.005 / 328);
+                QCOMPARE(progress->lines()[1].line.x2(), 6 + 328 * (0.5 + 0.005 / 328));  // exact
                 break;
         }
         QTest::qWait(150);
         QCOMPARE(log.paints, 0);
+    }
+
+    // The refresh brings the amount four times a second, mostly the one shown, and a frame may
+    // be shown again after a resize: neither repaints anything. A new text or a new frame does.
+    void the_amount_band_repaints_only_what_it_does_not_show_yet() {
+        AmountBand band(QStringLiteral("¥0.00"), QStringLiteral("今天已经赚到"), nullptr);
+        band.resize(354, AmountCanvas::HEIGHT);
+        band.show_frame(1);
+        PaintLog band_log;
+        band.installEventFilter(&band_log);
+        band.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&band));
+        QTRY_VERIFY(band_log.paints > 0);
+        QTest::qWait(50);
+        band_log.paints = 0;
+
+        band.show_amount(QStringLiteral("¥0.00"));
+        band.show_frame(1);
+        QTest::qWait(150);
+        QCOMPARE(band_log.paints, 0);
+
+        band.show_amount(QStringLiteral("¥229.89"));
+        QTRY_VERIFY(band_log.paints > 0);
+        QCOMPARE(band.texts().back().text, "¥229.89");
+        QCOMPARE(band.reading(), "今天已经赚到 ¥229.89");
+        QTest::qWait(50);
+        band_log.paints = 0;
+        band.show_frame(2);
+        QTRY_VERIFY(band_log.paints > 0);
+    }
+
+    // The band hears its own double click; the window only learns that it was asked for.
+    void the_amount_band_says_when_it_is_double_clicked_data() {
+        QTest::addColumn<Qt::MouseButton>("button");
+        QTest::addColumn<int>("heard");
+        QTest::newRow("left") << Qt::LeftButton << 1;
+        QTest::newRow("right") << Qt::RightButton << 0;
+    }
+    void the_amount_band_says_when_it_is_double_clicked() {
+        QFETCH(Qt::MouseButton, button);
+        QFETCH(int, heard);
+        AmountBand band(QStringLiteral("¥0.00"), QStringLiteral("今天已经赚到"), nullptr);
+        band.resize(354, AmountCanvas::HEIGHT);
+        QSignalSpy double_clicks(&band, &AmountBand::double_clicked);
+        QTest::mouseDClick(&band, button, {}, QPoint(177, 48));
+        QCOMPARE(double_clicks.count(), heard);
     }
 };
 

@@ -13,20 +13,34 @@
 #include <memory>
 
 #include "platform/single_instance.h"
+#include "test_files.h"
 #include "x_session.h"
 
 namespace {
 
-// The pin button, in window coordinates, as the layout places it.
+// Points of the window, in window coordinates, as the layout places them.
 const QPoint PIN_BUTTON(331, 29);
+const QPoint AMOUNT(195, 113);
+const QPoint WORKDAYS_FIELD(287, 177);
 
-// The settings file of an untouched first start on a 1920-pixel screen, but for `topmost`.
-QByteArray settings_text(bool topmost) {
-    return QByteArray(
-               "{\n  \"monthly_salary\": \"10000\",\n  \"workdays\": \"21.75\",\n"
-               "  \"start_time\": \"09:00\",\n  \"end_time\": \"18:00\",\n"
-               "  \"x\": 1500,\n  \"y\": 60,\n  \"topmost\": ") +
+// The settings file of an untouched first start on a 1920-pixel screen, but for `topmost` and
+// `workdays`.
+QByteArray settings_text(bool topmost, const QByteArray &workdays = "21.75") {
+    return QByteArray("{\n  \"monthly_salary\": \"10000\",\n  \"workdays\": \"") + workdays +
+           "\",\n  \"start_time\": \"09:00\",\n  \"end_time\": \"18:00\",\n"
+           "  \"x\": 1500,\n  \"y\": 60,\n  \"topmost\": " +
            (topmost ? "true" : "false") + "\n}";
+}
+
+// The lines a widget said about its saves.
+QByteArrayList save_messages(Child &widget) {
+    QByteArrayList lines;
+    for (const QByteArray &line : widget.standard_error().split('\n')) {
+        if (line.startsWith("daygild: the settings were not saved")) {
+            lines << line;
+        }
+    }
+    return lines;
 }
 
 }  // namespace
@@ -291,6 +305,89 @@ class TestProcessLifecycle : public QObject {
         QCOMPARE(saved(), settings_text(false));
         // The settings folder is free again.
         QVERIFY2(!window_of(start_widget(appdata->path())).isEmpty(), qPrintable(said()));
+    }
+
+    // A first copy that hangs gives way after four seconds to a second one, so that two widgets
+    // share the file for a while; the one closed last does not undo the other's edit.
+    void a_widget_that_hung_keeps_the_edit_of_the_one_started_meanwhile() {
+        Child &hung = start_widget(appdata->path());
+        QVERIFY2(!window_of(hung).isEmpty(), qPrintable(said()));
+        QCOMPARE(::kill(static_cast<pid_t>(hung.process().processId()), SIGSTOP), 0);
+        Child &second = start_widget(appdata->path());
+        const QString window = window_of(second);
+        QVERIFY2(!window.isEmpty(), qPrintable(said()));
+
+        // Typed into the workdays field of the settings page, as the user would.
+        const QPoint amount = x11.window_geometry(window).topLeft() + AMOUNT;
+        xdotool({"mousemove", QString::number(amount.x()), QString::number(amount.y())});
+        xdotool({"click", "--repeat", "2", "--delay", "80", "1"});
+        QVERIFY2(wait_until([&] { return x11.window_geometry(window).height() == 424; }),
+                 qPrintable(said()));
+        click(window, WORKDAYS_FIELD);
+        xdotool({"key", "End", "5", "Escape"});
+        QVERIFY2(wait_until([&] { return saved() == settings_text(true, "21.755"); }),
+                 qPrintable(said()));
+        QCOMPARE(::kill(static_cast<pid_t>(second.process().processId()), SIGTERM), 0);
+        QVERIFY2(second.process().waitForFinished(WAIT_MS), qPrintable(said()));
+
+        // Awake again, the first one ends as the user closes it, or as it hands over: saving.
+        QCOMPARE(::kill(static_cast<pid_t>(hung.process().processId()), SIGCONT), 0);
+        ::kill(static_cast<pid_t>(hung.process().processId()), SIGTERM);
+        QVERIFY2(hung.process().waitForFinished(WAIT_MS), qPrintable(said()));
+        QCOMPARE(saved(), settings_text(true, "21.755"));
+    }
+
+    // A dotfile manager linked the settings folder into a repository not checked out yet.
+    void a_linked_settings_folder_gets_the_file() {
+        QVERIFY(
+            QFile::link(appdata->filePath("dotfiles/Goldmere"), QFileInfo(settings_file()).path()));
+        const QString window = window_of(start_widget(appdata->path()));
+        QVERIFY2(!window.isEmpty(), qPrintable(said()));
+        click(window, PIN_BUTTON);
+        QVERIFY2(wait_until([&] {
+                     return read_file(appdata->filePath("dotfiles/Goldmere/settings.json")) ==
+                            settings_text(false);
+                 }),
+                 qPrintable(said()));
+        QVERIFY(QFileInfo(QFileInfo(settings_file()).path()).isSymLink());
+    }
+
+    // Each failed save says so on standard error: one line with the place and the reason, once
+    // for the same failure however often the saves retry, and the next change tries again.
+    void a_failed_save_says_so_once() {
+        Child &widget = start_widget(appdata->path());
+        const QString window = window_of(widget);
+        QVERIFY2(!window.isEmpty(), qPrintable(said()));
+        click(window, PIN_BUTTON);
+        QVERIFY2(wait_until([&] { return saved() == settings_text(false); }), qPrintable(said()));
+
+        // Three saves into a folder that stands where the file was.
+        QVERIFY(QFile::remove(settings_file()));
+        QVERIFY(QDir().mkdir(settings_file()));
+        for (int save = 0; save < 3; ++save) {
+            click(window, PIN_BUTTON);
+            QTest::qWait(700);
+        }
+        QVERIFY2(wait_until([&] { return !save_messages(widget).isEmpty(); }), qPrintable(said()));
+        QCOMPARE(save_messages(widget), QByteArrayList{"daygild: the settings were not saved: " +
+                                                       QFile::encodeName(settings_file()) +
+                                                       ": not a regular file, left as it is"});
+
+        // Another failure: a plain file where the settings folder was.
+        QVERIFY(QDir(QFileInfo(settings_file()).path()).removeRecursively());
+        write_settings(QFileInfo(settings_file()).path(), "notes");
+        click(window, PIN_BUTTON);
+        QVERIFY2(wait_until([&] { return save_messages(widget).size() == 2; }), qPrintable(said()));
+        QCOMPARE(save_messages(widget).last(),
+                 "daygild: the settings were not saved: " +
+                     QFile::encodeName(QFileInfo(settings_file()).path()) + ": not a folder");
+
+        // Cleared, the next change saves; nothing more is said.
+        QVERIFY(QFile::remove(QFileInfo(settings_file()).path()));
+        click(window, PIN_BUTTON);
+        QVERIFY2(wait_until([&] { return saved() == settings_text(true); }), qPrintable(said()));
+        QCOMPARE(save_messages(widget).size(), 2);
+        QVERIFY(widget.running());
     }
 
     void a_hang_up_ignored_at_start_stays_ignored() {

@@ -7,6 +7,7 @@
 #include <QTest>
 #include <memory>
 
+#include "test_files.h"
 #include "x_session.h"
 
 namespace {
@@ -98,6 +99,36 @@ class TestX11Window : public QObject {
                  qPrintable(said()));
         QVERIFY(since_release.elapsed() >= 400);
         QCOMPARE(geometry(), QRect(1550, 40, 390, 252));
+    }
+
+    // The user edits the file by hand while the widget runs, then drags the widget: the save
+    // of the drag keeps the hand edit.
+    void a_hand_edit_outlives_a_drag() {
+        QVERIFY2(wait_until([&] { return geometry() == QRect(1500, 60, 390, 252); }),
+                 qPrintable(said()));
+        move_pointer(on_screen(PIN_BUTTON));
+        xdotool({"click", "1"});
+        QVERIFY2(wait_until([&] { return saved().endsWith("\"topmost\": false\n}"); }),
+                 qPrintable(said()));
+        write_file(appdata->filePath("Goldmere/settings.json"),
+                   QByteArray(saved()).replace("\"workdays\": \"21.75\"", "\"workdays\": \"22\""));
+
+        const QPoint grip = on_screen(TITLE_BAR);
+        move_pointer(grip);
+        xdotool({"mousedown", "1"});
+        for (int step = 1; step <= 5; ++step) {
+            move_pointer(grip + QPoint(-10 * step, 8 * step));
+            QTest::qWait(30);
+        }
+        QVERIFY2(wait_until([&] { return geometry().topLeft() == QPoint(1450, 100); }),
+                 qPrintable(said()));
+        xdotool({"mouseup", "1"});
+        QVERIFY2(wait_until([&] { return saved().contains("\"x\": 1450,\n  \"y\": 100,"); }),
+                 qPrintable(said()));
+        QCOMPARE(saved(),
+                 "{\n  \"monthly_salary\": \"10000\",\n  \"workdays\": \"22\",\n"
+                 "  \"start_time\": \"09:00\",\n  \"end_time\": \"18:00\",\n"
+                 "  \"x\": 1450,\n  \"y\": 100,\n  \"topmost\": false\n}");
     }
 
     void the_pin_button_takes_the_window_off_the_top() {

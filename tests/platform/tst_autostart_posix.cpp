@@ -9,9 +9,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "file_size_limit.h"
+#include "file_size_limit_posix.h"
 #include "platform/autostart.h"
-#include "platform/desktop_entry.h"
+#include "platform/desktop_entry_posix.h"
 #include "test_files.h"
 
 namespace {
@@ -130,13 +130,13 @@ class TestAutostartPosix : public QObject {
         } else {
             qputenv("XDG_CONFIG_HOME", config_home.replace("<root>", root->path().toUtf8()));
         }
-        QVERIFY(!autostart::is_enabled());
-        QVERIFY(autostart::set_enabled(true, program()));
+        QVERIFY(!autostart_enabled());
+        QVERIFY(set_autostart_enabled(true, program()));
         QCOMPARE(files_in(root->filePath(folder)), QStringList{ENTRY_NAME});
-        QVERIFY(autostart::is_enabled());
-        QVERIFY(autostart::set_enabled(false, program()));
+        QVERIFY(autostart_enabled());
+        QVERIFY(set_autostart_enabled(false, program()));
         QVERIFY(files_in(root->filePath(folder)).isEmpty());
-        QVERIFY(!autostart::is_enabled());
+        QVERIFY(!autostart_enabled());
         QVERIFY(!QDir(QDir::current().filePath("relative")).exists());
     }
 
@@ -148,7 +148,7 @@ class TestAutostartPosix : public QObject {
         write_file(program, "#!/bin/sh\nprintf '%s\\n%s\\n' \"$0\" \"$#\" > \"$MARKER\"\n");
         QVERIFY(QFile::setPermissions(
             program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ExeGroup));
-        QVERIFY(autostart::set_enabled(true, program));
+        QVERIFY(set_autostart_enabled(true, program));
 
         const QByteArray entry = read_file(user_entry());
         for (const char *line :
@@ -203,42 +203,42 @@ class TestAutostartPosix : public QObject {
         QFETCH(QByteArray, entry);
         QFETCH(bool, enabled);
         write_file(user_entry(), entry);
-        QCOMPARE(autostart::is_enabled(), enabled);
+        QCOMPARE(autostart_enabled(), enabled);
         // Removed by hand.
         QVERIFY(QFile::remove(user_entry()));
-        QVERIFY(!autostart::is_enabled());
+        QVERIFY(!autostart_enabled());
     }
 
     void a_folder_in_the_entry_s_place_is_no_entry() {
         QVERIFY(QDir().mkpath(user_entry()));
-        QVERIFY(!autostart::is_enabled());
-        QVERIFY(!autostart::set_enabled(true, program()));
+        QVERIFY(!autostart_enabled());
+        QVERIFY(!set_autostart_enabled(true, program()));
         QVERIFY(QFileInfo(user_entry()).isDir());
     }
 
     void a_system_entry_counts_until_the_user_s_masks_it() {
         write_file(system_entry(2), autostart_entry(program(), false));
-        QVERIFY(autostart::is_enabled());
+        QVERIFY(autostart_enabled());
 
         // Removing nothing would leave it running; a hidden entry of the user's masks it.
-        QVERIFY(autostart::set_enabled(false, program()));
-        QVERIFY(!autostart::is_enabled());
+        QVERIFY(set_autostart_enabled(false, program()));
+        QVERIFY(!autostart_enabled());
         QVERIFY(read_file(user_entry()).contains("\nHidden=true\n"));
         const QByteArray findings = validation_findings(user_entry());
         QVERIFY2(findings.isEmpty(), findings.constData());
         QVERIFY(QFileInfo::exists(system_entry(2)));
 
-        QVERIFY(autostart::set_enabled(true, program()));
-        QVERIFY(autostart::is_enabled());
+        QVERIFY(set_autostart_enabled(true, program()));
+        QVERIFY(autostart_enabled());
         QVERIFY(!read_file(user_entry()).contains("Hidden"));
     }
 
     void only_the_most_important_system_entry_counts() {
         write_file(system_entry(1), autostart_entry("/usr/bin/daygild", true));
         write_file(system_entry(2), autostart_entry(program(), false));
-        QVERIFY(!autostart::is_enabled());
+        QVERIFY(!autostart_enabled());
         // Nothing to mask: switching off leaves the user's folder empty.
-        QVERIFY(autostart::set_enabled(false, program()));
+        QVERIFY(set_autostart_enabled(false, program()));
         QVERIFY(!QFileInfo::exists(user_entry()));
     }
 
@@ -255,19 +255,19 @@ class TestAutostartPosix : public QObject {
         QVERIFY(QDir().mkpath(config_home() + "/autostart"));
         {
             const FileSizeLimit limit(64);  // a full disk, well below the entry's size
-            QVERIFY(!autostart::set_enabled(true, program()));
+            QVERIFY(!set_autostart_enabled(true, program()));
         }
         QCOMPARE(read_file(user_entry()), before);
         QCOMPARE(QFileInfo::exists(user_entry()), !before.isEmpty());
         QCOMPARE(files_in(config_home() + "/autostart"),
                  before.isEmpty() ? QStringList() : QStringList{ENTRY_NAME});
-        QVERIFY(!autostart::is_enabled());
+        QVERIFY(!autostart_enabled());
     }
 
     void a_blocked_folder_fails_the_switch() {
         write_file(config_home() + "/autostart", "not a folder");
-        QVERIFY(!autostart::set_enabled(true, program()));
-        QVERIFY(!autostart::is_enabled());
+        QVERIFY(!set_autostart_enabled(true, program()));
+        QVERIFY(!autostart_enabled());
     }
 };
 

@@ -81,9 +81,9 @@ class TestAutostartWindows : public QObject {
     }
 
     void the_switch_writes_the_quoted_program_and_removes_it() {
-        QVERIFY(!autostart::is_enabled());
-        QVERIFY(autostart::set_enabled(true, PROGRAM));
-        QVERIFY(autostart::is_enabled());
+        QVERIFY(!autostart_enabled());
+        QVERIFY(set_autostart_enabled(true, PROGRAM));
+        QVERIFY(autostart_enabled());
 
         const RegResult written = reg({"query", RUN_KEY, "/v", NAME});
         qInfo().noquote() << "reg query" << RUN_KEY << "/v" << NAME << "gives:" << written.output;
@@ -93,12 +93,12 @@ class TestAutostartWindows : public QObject {
             QRegularExpression::MultilineOption);
         QVERIFY2(line.match(written.output).hasMatch(), qPrintable(written.output));
 
-        QVERIFY(autostart::set_enabled(false, PROGRAM));
-        QVERIFY(!autostart::is_enabled());
+        QVERIFY(set_autostart_enabled(false, PROGRAM));
+        QVERIFY(!autostart_enabled());
         const RegResult removed = reg({"query", RUN_KEY, "/v", NAME});
         QVERIFY2(removed.code == 1, qPrintable(removed.output));
         // Off when already off is no failure.
-        QVERIFY(autostart::set_enabled(false, PROGRAM));
+        QVERIFY(set_autostart_enabled(false, PROGRAM));
     }
 
     void values_written_elsewhere_count_data() {
@@ -130,9 +130,9 @@ class TestAutostartWindows : public QObject {
                                          task_manager_flag, "/f"});
             QVERIFY2(added.code == 0, qPrintable(added.output));
         }
-        QCOMPARE(autostart::is_enabled(), enabled);
+        QCOMPARE(autostart_enabled(), enabled);
         reg({"delete", RUN_KEY, "/v", NAME, "/f"});  // finds nothing to delete in some rows
-        QVERIFY(!autostart::is_enabled());
+        QVERIFY(!autostart_enabled());
     }
 
     // A switch left at "disabled" in Task Manager would keep the new value from starting anything.
@@ -140,8 +140,8 @@ class TestAutostartWindows : public QObject {
         const RegResult added = reg({"add", APPROVED_KEY, "/v", NAME, "/t", "REG_BINARY", "/d",
                                      "030000000000000000000000", "/f"});
         QVERIFY2(added.code == 0, qPrintable(added.output));
-        QVERIFY(autostart::set_enabled(true, PROGRAM));
-        QVERIFY(autostart::is_enabled());
+        QVERIFY(set_autostart_enabled(true, PROGRAM));
+        QVERIFY(autostart_enabled());
         QVERIFY(!value_of(APPROVED_KEY).isValid());
     }
 };

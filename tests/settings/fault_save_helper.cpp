@@ -135,7 +135,7 @@ int main(int argc, char *argv[]) {
     const SettingsLocations locations = SettingsLocations::under(QString::fromLocal8Bit(argv[1]));
 
     plan.armed = true;
-    const bool saved = save_settings_file(locations, small_settings());
+    const bool saved = static_cast<bool>(save_settings_file(locations, small_settings()));
     plan.armed = false;
     say(saved ? "saved" : "failed", plan.passed);
 

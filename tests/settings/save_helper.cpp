@@ -46,8 +46,8 @@ int main(int argc, char *argv[]) {
     }
     for (int i = 3; i < argc; ++i) {
         const bool large = std::strcmp(argv[i], "large") == 0;
-        const bool saved =
-            save_settings_file(locations, large ? large_settings() : small_settings());
+        const bool saved = static_cast<bool>(
+            save_settings_file(locations, large ? large_settings() : small_settings()));
         std::puts(saved ? "saved" : "failed");
     }
     return 0;

@@ -1,5 +1,6 @@
 // Where the settings go on a POSIX system when its usual signs are missing: a start without HOME,
-// and a settings file that is a symbolic link into a folder that is not there yet.
+// and a settings file or a settings folder that is a symbolic link into a folder that is not there
+// yet.
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -9,6 +10,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include "running_copy.h"
 #include "save_checks.h"
 #include "saved_texts.h"
 #include "settings/config_loader.h"
@@ -32,6 +34,19 @@ class EnvironmentVariable {
     QByteArray _before;
 };
 
+// Makes links given as "name=target" under `root`, in order; "ROOT" in a target stands for the
+// root, and a relative target stays relative, as a dotfile manager may write it.
+void make_links(const QTemporaryDir &root, const QStringList &links) {
+    for (const QString &link : links) {
+        const QString name = root.filePath(link.section('=', 0, 0));
+        const QString points_to = link.section('=', 1).replace("ROOT", root.path());
+        QVERIFY(QDir().mkpath(QFileInfo(name).path()));
+        QCOMPARE(::symlink(QFile::encodeName(points_to).constData(),
+                           QFile::encodeName(name).constData()),
+                 0);
+    }
+}
+
 }  // namespace
 
 class TestPosixLocations : public QObject {
@@ -42,6 +57,10 @@ class TestPosixLocations : public QObject {
     void without_home_the_user_database_names_the_home();
     void a_linked_settings_file_stays_a_link_data();
     void a_linked_settings_file_stays_a_link();
+    void a_linked_settings_folder_is_made_where_it_points_data();
+    void a_linked_settings_folder_is_made_where_it_points();
+    void a_settings_folder_that_cannot_be_made_says_why_data();
+    void a_settings_folder_that_cannot_be_made_says_why();
 };
 
 void TestPosixLocations::without_home_the_user_database_names_the_home_data() {
@@ -124,6 +143,98 @@ void TestPosixLocations::a_linked_settings_file_stays_a_link() {
         QCOMPARE(stray_files(locations), QStringList());
         const SettingsRecord record = load_config(locations);
         QCOMPARE(std::get<std::string>(record.monthly_salary), settings.monthly_salary);
+    }
+}
+
+void TestPosixLocations::a_linked_settings_folder_is_made_where_it_points_data() {
+    // Links as make_links takes them. The settings root (APPDATA) is "appdata".
+    QTest::addColumn<QStringList>("links");
+    QTest::addColumn<QString>("target");  // the file finally written, under the root
+    QTest::newRow("settings folder linked into a dotfiles folder not checked out")
+        << QStringList{"appdata/Goldmere=ROOT/dotfiles/Goldmere"}
+        << "dotfiles/Goldmere/settings.json";
+    QTest::newRow("relative link") << QStringList{"appdata/Goldmere=../dotfiles/Goldmere"}
+                                   << "dotfiles/Goldmere/settings.json";
+    QTest::newRow("link to a link") << QStringList{"appdata/Goldmere=ROOT/stow/Goldmere",
+                                                   "stow/Goldmere=ROOT/dotfiles/Goldmere"}
+                                    << "dotfiles/Goldmere/settings.json";
+    QTest::newRow("the settings root linked")
+        << QStringList{"appdata=ROOT/roaming/appdata"} << "roaming/appdata/Goldmere/settings.json";
+    QTest::newRow("a linked folder, and in it a linked file")
+        << QStringList{"appdata/Goldmere=ROOT/stow/Goldmere",
+                       "stow/Goldmere/settings.json=ROOT/dotfiles/settings.json"}
+        << "dotfiles/settings.json";
+}
+
+// The dotfile manager may link the settings folder, or a folder above it, rather than the file:
+// the save makes the folders the links point to, and every link stays a link.
+void TestPosixLocations::a_linked_settings_folder_is_made_where_it_points() {
+    QFETCH(QStringList, links);
+    QFETCH(QString, target);
+
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    const SettingsLocations locations = SettingsLocations::under(root.filePath("appdata"));
+    make_links(root, links);
+    QVERIFY(!QFileInfo::exists(root.filePath(target)));
+
+    QVERIFY(save_settings_file(locations, small_settings()));
+    QCOMPARE(read_file(root.filePath(target)), file_text(small_settings()));
+    // As the widget saves: through the lock on the folder and the merge.
+    RunningCopy running(locations);
+    running.shown = next_settings();
+    QVERIFY(running.save());
+    QCOMPARE(read_file(root.filePath(target)), file_text(next_settings()));
+    for (const QString &link : links) {
+        QVERIFY2(QFileInfo(root.filePath(link.section('=', 0, 0))).isSymLink(), qPrintable(link));
+    }
+    QCOMPARE(QDir(QFileInfo(root.filePath(target)).path())
+                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+             QStringList{QFileInfo(target).fileName()});
+    QCOMPARE(std::get<std::string>(load_config(locations).monthly_salary),
+             next_settings().monthly_salary);
+}
+
+// A folder the save cannot make is a failure that says where and why, never a hang or a crash.
+void TestPosixLocations::a_settings_folder_that_cannot_be_made_says_why_data() {
+    QTest::addColumn<QStringList>("links");
+    QTest::addColumn<QString>("in_the_way");  // a plain file under the root, or empty
+    QTest::addColumn<QString>("path");        // where the save stopped, under the root
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("a plain file where the folder belongs") << QStringList{} << "appdata/Goldmere"
+                                                           << "appdata/Goldmere"
+                                                           << "not a folder";
+    QTest::newRow("a plain file above it") << QStringList{} << "appdata"
+                                           << "appdata"
+                                           << "not a folder";
+    QTest::newRow("a link to a plain file")
+        << QStringList{"appdata/Goldmere=ROOT/notes.txt"} << "notes.txt"
+        << "notes.txt"
+        << "not a folder";
+    QTest::newRow("a loop of links") << QStringList{"appdata/Goldmere=ROOT/appdata/Goldmere"} << ""
+                                     << "appdata/Goldmere"
+                                     << "too many levels of symbolic links";
+}
+
+void TestPosixLocations::a_settings_folder_that_cannot_be_made_says_why() {
+    QFETCH(QStringList, links);
+    QFETCH(QString, in_the_way);
+    QFETCH(QString, path);
+    QFETCH(QString, reason);
+
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    const SettingsLocations locations = SettingsLocations::under(root.filePath("appdata"));
+    if (!in_the_way.isEmpty()) {
+        write_file(root.filePath(in_the_way), "mine");
+    }
+    make_links(root, links);
+    const SaveResult saved = save_settings_file(locations, small_settings());
+    QVERIFY(!saved);
+    QCOMPARE(saved.path(), root.filePath(path));
+    QCOMPARE(saved.reason(), reason);
+    if (!in_the_way.isEmpty()) {
+        QCOMPARE(read_file(root.filePath(in_the_way)), "mine");
     }
 }
 

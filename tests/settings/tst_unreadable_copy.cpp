@@ -1,11 +1,12 @@
-// A settings file that the loader cannot use is kept beside it, byte for byte, before the first
-// save replaces it: under a name of its own that never takes another file's place, and only the
-// newest few of them stay.
+// A settings file that the loader cannot use is kept beside it before a save replaces it: whatever
+// its size, with its permission bits, under a name of its own that never takes another file's
+// place, and only the newest few of them stay, whatever the clock said when they were made.
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "running_copy.h"
 #include "save_checks.h"
 #include "saved_texts.h"
 #include "settings/config_loader.h"
@@ -13,7 +14,9 @@
 #include "test_files.h"
 
 #ifndef _WIN32
-#include "file_size_limit.h"
+#include <sys/stat.h>
+
+#include "file_size_limit_posix.h"
 #endif
 
 namespace {
@@ -35,6 +38,14 @@ QString copy_path(const SettingsLocations &locations, const QString &name) {
     return QDir(locations.CONFIG_DIR).filePath(name);
 }
 
+// One slip in the settings file, found by a save at `moment`, as the widget meets it.
+void keep(const SettingsLocations &locations, const QByteArray &text, Moment moment) {
+    write_file(locations.CONFIG_FILE, text);
+    QString copy;
+    QVERIFY(keep_unreadable_file(locations.CONFIG_FILE, moment, copy));
+    remove_old_copies(copy, moment);
+}
+
 }  // namespace
 
 class TestUnreadableCopy : public QObject {
@@ -45,7 +56,11 @@ class TestUnreadableCopy : public QObject {
     void only_an_unusable_file_is_kept();
     void a_taken_name_is_never_overwritten();
     void only_the_newest_copies_stay();
-    void without_its_copy_the_file_is_not_replaced();
+    void a_clock_that_ran_ahead_does_not_choose_the_copies_data();
+    void a_clock_that_ran_ahead_does_not_choose_the_copies();
+    void a_copy_is_as_private_as_the_file_data();
+    void a_copy_is_as_private_as_the_file();
+    void a_failed_save_leaves_no_copy();
 };
 
 void TestUnreadableCopy::only_an_unusable_file_is_kept_data() {
@@ -63,6 +78,10 @@ void TestUnreadableCopy::only_an_unusable_file_is_kept_data() {
     QTest::newRow("single quotes")
         << QByteArray("{'monthly_salary': '23,456', 'workdays': '22'}") << false << true;
     QTest::newRow("binary") << binary << false << true;
+    // Too large for the loader to read at all: a valid object with one long note in it.
+    QByteArray large = file_text(small_settings());
+    large.insert(1, "\n  \"note\": \"" + QByteArray(MAX_SETTINGS_FILE_BYTES, 'n') + "\",");
+    QTest::newRow("larger than the loader reads") << large << false << true;
     QTest::newRow("usable file, as saved") << file_text(previous_settings()) << true << false;
     QTest::newRow("usable file, empty object") << QByteArray("{}") << false << false;
     QTest::newRow("no file, legacy file") << QByteArray() << true << false;
@@ -82,14 +101,12 @@ void TestUnreadableCopy::only_an_unusable_file_is_kept() {
     if (legacy_there) {
         write_file(locations.LEGACY_CONFIG_FILES[0], "{\"monthly_salary\": \"111\"}");
     }
-    LoadedConfig loaded = load_config_and_unusable_file(locations);
-    QCOMPARE(loaded.unusable_file.has_value(), kept);
-    const std::string salary = text_form(loaded.record.monthly_salary);
-    QCOMPARE(salary, text_form(load_config(locations).monthly_salary));
+    RunningCopy running(locations);
+    QCOMPARE(running.shown.monthly_salary, text_form(load_config(locations).monthly_salary));
     QCOMPARE(copies(locations), QStringList());  // nothing is written at start
 
-    QVERIFY(save_settings_file(locations, small_settings(), loaded.unusable_file, MORNING));
-    QVERIFY(!loaded.unusable_file);
+    running.shown = small_settings();
+    QVERIFY(running.save(MORNING));
     QCOMPARE(read_file(locations.CONFIG_FILE), file_text(small_settings()));
     const QString name = "settings.unreadable-20261214-093000.json";
     QCOMPARE(stray_files(locations), kept ? QStringList{name} : QStringList());
@@ -98,7 +115,8 @@ void TestUnreadableCopy::only_an_unusable_file_is_kept() {
     }
 
     // Kept once: the later saves replace the file as usual.
-    QVERIFY(save_settings_file(locations, next_settings(), loaded.unusable_file, MORNING));
+    running.shown = next_settings();
+    QVERIFY(running.save(MORNING));
     QCOMPARE(read_file(locations.CONFIG_FILE), file_text(next_settings()));
     QCOMPARE(copies(locations).size(), kept ? 1 : 0);
 }
@@ -113,8 +131,8 @@ void TestUnreadableCopy::a_taken_name_is_never_overwritten() {
     QVERIFY(QFile::link(copy_path(locations, "missing"),
                         copy_path(locations, "settings.unreadable-20261214-093000-3.json")));
 
-    QVERIFY(keep_unreadable_copy(locations, slipped_file().toStdString(), MORNING));
-    QVERIFY(keep_unreadable_copy(locations, "{'a': 1}", MORNING));
+    keep(locations, slipped_file(), MORNING);
+    keep(locations, "{'a': 1}", MORNING);
 
     QCOMPARE(read_file(copy_path(locations, "settings.unreadable-20261214-093000.json")),
              "earlier");
@@ -138,12 +156,12 @@ void TestUnreadableCopy::only_the_newest_copies_stay() {
     write_file(copy_path(locations, "notes.txt"), "mine");
     write_file(copy_path(locations, "settings.unreadable-notes.json"), "mine too");
     for (const int day : {9, 10, 11, 12, 13}) {
-        QVERIFY(keep_unreadable_copy(locations, std::to_string(day),
-                                     make_moment(2026, 12, static_cast<unsigned>(day), 9, 30)));
+        keep(locations, QByteArray::number(day),
+             make_moment(2026, 12, static_cast<unsigned>(day), 9, 30));
     }
     // Ten of the same second: the numbers count, 10 after 9.
     for (int i = 1; i <= 10; ++i) {
-        QVERIFY(keep_unreadable_copy(locations, "14-" + std::to_string(i), MORNING));
+        keep(locations, "14-" + QByteArray::number(i), MORNING);
     }
     QCOMPARE(copies(locations), QStringList({"settings.unreadable-20261214-093000-10.json",
                                              "settings.unreadable-20261214-093000-6.json",
@@ -154,7 +172,7 @@ void TestUnreadableCopy::only_the_newest_copies_stay() {
     QCOMPARE(read_file(copy_path(locations, "settings.unreadable-20261214-093000-10.json")),
              "14-10");
 
-    QVERIFY(keep_unreadable_copy(locations, "set back", make_moment(2025, 1, 1, 0, 0)));
+    keep(locations, "set back", make_moment(2025, 1, 1, 0, 0));
     QCOMPARE(copies(locations), QStringList({"settings.unreadable-20250101-000000.json",
                                              "settings.unreadable-20261214-093000-10.json",
                                              "settings.unreadable-20261214-093000-7.json",
@@ -164,38 +182,112 @@ void TestUnreadableCopy::only_the_newest_copies_stay() {
     QCOMPARE(read_file(copy_path(locations, "notes.txt")), "mine");
 }
 
-// The hand-edited file is longer than the save's 146 bytes, and the disk takes no more than 200
-// bytes per file: the save alone would go through, but not the copy.
-void TestUnreadableCopy::without_its_copy_the_file_is_not_replaced() {
+// Slips while the clock ran months ahead, then slips on real days after it was put right: the
+// copies of the real days are the ones worth keeping, and none of them gives way to a copy that
+// claims a later date.
+void TestUnreadableCopy::a_clock_that_ran_ahead_does_not_choose_the_copies_data() {
+    QTest::addColumn<QList<Moment>>("slips");
+    QTest::addColumn<QStringList>("stay");
+    const QList<Moment> ahead = {make_moment(2027, 3, 1, 9, 30), make_moment(2027, 3, 2, 9, 30),
+                                 make_moment(2027, 3, 3, 9, 30), make_moment(2027, 3, 4, 9, 30)};
+    QTest::newRow("three real days after four ahead")
+        << ahead + QList<Moment>{make_moment(2026, 12, 14, 9, 30), make_moment(2026, 12, 15, 9, 30),
+                                 make_moment(2026, 12, 16, 9, 30)}
+        << QStringList{"settings.unreadable-20261214-093000.json",
+                       "settings.unreadable-20261215-093000.json",
+                       "settings.unreadable-20261216-093000.json",
+                       "settings.unreadable-20270303-093000.json",
+                       "settings.unreadable-20270304-093000.json"};
+    QTest::newRow("six real days after four ahead")
+        << ahead + QList<Moment>{make_moment(2026, 12, 14, 9, 30), make_moment(2026, 12, 15, 9, 30),
+                                 make_moment(2026, 12, 16, 9, 30), make_moment(2026, 12, 17, 9, 30),
+                                 make_moment(2026, 12, 18, 9, 30), make_moment(2026, 12, 19, 9, 30)}
+        << QStringList{"settings.unreadable-20261215-093000.json",
+                       "settings.unreadable-20261216-093000.json",
+                       "settings.unreadable-20261217-093000.json",
+                       "settings.unreadable-20261218-093000.json",
+                       "settings.unreadable-20261219-093000.json"};
+    // Copies a few hours "ahead" after a move to a time zone further west are no clock fault.
+    QTest::newRow("a move west by eleven hours")
+        << QList<Moment>{make_moment(2026, 12, 14, 18, 0), make_moment(2026, 12, 14, 19, 0),
+                         make_moment(2026, 12, 14, 20, 0), make_moment(2026, 12, 14, 21, 0),
+                         make_moment(2026, 12, 14, 22, 0), make_moment(2026, 12, 14, 12, 0)}
+        << QStringList{"settings.unreadable-20261214-120000.json",
+                       "settings.unreadable-20261214-190000.json",
+                       "settings.unreadable-20261214-200000.json",
+                       "settings.unreadable-20261214-210000.json",
+                       "settings.unreadable-20261214-220000.json"};
+}
+
+void TestUnreadableCopy::a_clock_that_ran_ahead_does_not_choose_the_copies() {
+    QFETCH(QList<Moment>, slips);
+    QFETCH(QStringList, stay);
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    const SettingsLocations locations = SettingsLocations::under(root.path());
+    for (const Moment slip : slips) {
+        keep(locations, slipped_file(), slip);
+    }
+    QCOMPARE(copies(locations), stay);
+}
+
+// A private file (the salary is in it) has a private copy, and the file written in its place
+// stays private too.
+void TestUnreadableCopy::a_copy_is_as_private_as_the_file_data() {
+    QTest::addColumn<int>("mode");
+    QTest::newRow("600") << 0600;
+    QTest::newRow("640") << 0640;
+    QTest::newRow("644") << 0644;
+}
+
+void TestUnreadableCopy::a_copy_is_as_private_as_the_file() {
+#ifdef _WIN32
+    QSKIP("POSIX permission bits");
+#else
+    QFETCH(int, mode);
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    const SettingsLocations locations = SettingsLocations::under(root.path());
+    write_file(locations.CONFIG_FILE, slipped_file());
+    QVERIFY(::chmod(QFile::encodeName(locations.CONFIG_FILE).constData(), mode) == 0);
+    RunningCopy running(locations);
+    QVERIFY(running.save(MORNING));
+    const auto mode_of = [](const QString &path) {
+        struct stat status {};
+        return ::stat(QFile::encodeName(path).constData(), &status) == 0
+                   ? static_cast<int>(status.st_mode & 07777)
+                   : -1;
+    };
+    const QString copy = copy_path(locations, "settings.unreadable-20261214-093000.json");
+    QCOMPARE(read_file(copy), slipped_file());
+    QCOMPARE(QString::number(mode_of(copy), 8), QString::number(mode, 8));
+    QCOMPARE(QString::number(mode_of(locations.CONFIG_FILE), 8), QString::number(mode, 8));
+#endif
+}
+
+// The disk takes no more than 100 bytes per file: the copy costs nothing, but the save of 146
+// bytes fails. The file stays as it was, and its copy goes, so that the saves retried after every
+// edit do not fill the folder with copies.
+void TestUnreadableCopy::a_failed_save_leaves_no_copy() {
 #ifdef _WIN32
     QSKIP("a file-size limit is POSIX only");
 #else
     QTemporaryDir root;
     QVERIFY(root.isValid());
     const SettingsLocations locations = SettingsLocations::under(root.path());
-    const QByteArray hand_edited =
-        file_text(small_settings())
-            .replace(
-                "{",
-                "{\n  // 12,000 since the raise in December; 11,000 before, for the tax return,");
-    QVERIFY(hand_edited.size() > 200);
-    write_file(locations.CONFIG_FILE, hand_edited);
-    LoadedConfig loaded = load_config_and_unusable_file(locations);
-    QVERIFY(loaded.unusable_file);
-    {
-        const FileSizeLimit full_disk(200);
-        QVERIFY(!save_settings_file(locations, small_settings(), loaded.unusable_file, MORNING));
+    write_file(locations.CONFIG_FILE, slipped_file());
+    RunningCopy running(locations);
+    for (int retry = 0; retry < 3; ++retry) {
+        const FileSizeLimit full_disk(100);
+        QVERIFY(!running.save(MORNING));
     }
-    QCOMPARE(read_file(locations.CONFIG_FILE), hand_edited);
-    QCOMPARE(copies(locations), QStringList());
+    QCOMPARE(read_file(locations.CONFIG_FILE), slipped_file());
     QCOMPARE(stray_files(locations), QStringList());
-    QVERIFY(loaded.unusable_file);
 
-    // The next save, with room again, keeps the copy and then replaces the file.
-    QVERIFY(save_settings_file(locations, next_settings(), loaded.unusable_file, MORNING));
+    running.shown = next_settings();
+    QVERIFY(running.save(MORNING));
     QCOMPARE(read_file(locations.CONFIG_FILE), file_text(next_settings()));
-    QCOMPARE(read_file(copy_path(locations, "settings.unreadable-20261214-093000.json")),
-             hand_edited);
+    QCOMPARE(copies(locations), QStringList{"settings.unreadable-20261214-093000.json"});
 #endif
 }
 

@@ -17,7 +17,7 @@
 #include "window/coinhaven.h"
 #include "window/settings_field.h"
 #include "window/text_variable.h"
-#include "window/title_button.h"
+#include "window/title_bar.h"
 #include "window/window_placement.h"
 
 Q_DECLARE_METATYPE(SettingValue)
@@ -136,7 +136,7 @@ class TestWindowBehaviour : public QObject {
 
         // Edges, by how much of the grip is on the screen; the grip starts `left` px into the
         // window and ends `right` px into it, and runs from `top` to `bottom`.
-        const QRect grip = title_bar_grip();
+        const QRect grip = TitleBar::grip();
         const int left = grip.x();
         const int right = grip.x() + grip.width();
         const int top = grip.y();
@@ -184,7 +184,7 @@ class TestWindowBehaviour : public QObject {
         };
         const QRect bar = in_window(part(widget, "titlebar"));
         const QRect page = in_window(part<QAbstractButton>(widget, "page_button"));
-        QCOMPARE(title_bar_grip(), QRect(bar.topLeft(), QPoint(page.left() - 1, bar.bottom())));
+        QCOMPARE(TitleBar::grip(), QRect(bar.topLeft(), QPoint(page.left() - 1, bar.bottom())));
     }
 
     void first_start_opens_top_right_on_top_and_frameless() {

@@ -72,4 +72,4 @@ class TestNativeCorners : public QObject {
 };
 
 QTEST_APPLESS_MAIN(TestNativeCorners)
-#include "tst_native_corners.moc"
+#include "tst_rounded_corners_windows.moc"

@@ -1,4 +1,4 @@
-#include "platform/desktop_entry.h"
+#include "platform/desktop_entry_posix.h"
 
 #include <QLatin1StringView>
 #include <QList>

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+#include "settings/save_result.h"
+
+// Settings where a dotfile manager puts them: the settings file, the settings folder or any
+// folder above it may be a symbolic link, into a repository that may not be checked out yet.
+
+// The end of the chain of links that `path` may start, followed as far as it goes: the file a
+// save replaces. QSaveFile renames its new file over that one, so a link stays a link.
+QString final_file(const QString &path);
+
+// Makes the folder `path` and the folders missing above it. A link on the way whose target is
+// missing has its target made, folders above it included, as for a link to a file.
+SaveResult make_folder(const QString &path);

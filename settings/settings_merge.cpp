@@ -1,0 +1,65 @@
+#include "settings/settings_merge.h"
+
+namespace {
+
+// Calls `each` with the matching members of the live settings, the record and the edits, in the
+// order of the file.
+template <class Each>
+void for_each_member(Each each) {
+    each(&SavedSettings::monthly_salary, &SettingsRecord::monthly_salary,
+         &FileEdits::monthly_salary);
+    each(&SavedSettings::workdays, &SettingsRecord::workdays, &FileEdits::workdays);
+    each(&SavedSettings::start_time, &SettingsRecord::start_time, &FileEdits::start_time);
+    each(&SavedSettings::end_time, &SettingsRecord::end_time, &FileEdits::end_time);
+    each(&SavedSettings::x, &SettingsRecord::x, &FileEdits::x);
+    each(&SavedSettings::y, &SettingsRecord::y, &FileEdits::y);
+    each(&SavedSettings::topmost, &SettingsRecord::topmost, &FileEdits::topmost);
+}
+
+}  // namespace
+
+bool FileEdits::empty() const {
+    bool none = true;
+    for_each_member([&](auto, auto, auto edit) { none = none && !(this->*edit); });
+    return none;
+}
+
+FileEdits edits_to_take(const std::optional<SettingsRecord> &base, const SettingsRecord &file,
+                        const SavedSettings &synced, const SavedSettings &live) {
+    FileEdits edits;
+    for_each_member([&](auto shown, auto member, auto edit) {
+        const bool moved_here = live.*shown != synced.*shown;
+        const bool moved_there = !base || !same_value((*base).*member, file.*member);
+        if (moved_there && !moved_here) {
+            edits.*edit = file.*member;
+        }
+    });
+    return edits;
+}
+
+SavedSettings synced_after_taking(const SavedSettings &synced, const SavedSettings &before,
+                                  const SavedSettings &after) {
+    SavedSettings result = synced;
+    for_each_member([&](auto shown, auto, auto) {
+        if (before.*shown != after.*shown) {
+            result.*shown = after.*shown;
+        }
+    });
+    return result;
+}
+
+SettingsRecord record_of(const SavedSettings &settings) {
+    SettingsRecord record;
+    record.monthly_salary = settings.monthly_salary;
+    record.workdays = settings.workdays;
+    record.start_time = settings.start_time;
+    record.end_time = settings.end_time;
+    record.x = std::int64_t{settings.x};
+    record.y = std::int64_t{settings.y};
+    record.topmost = settings.topmost;
+    return record;
+}
+
+bool same_value(const SettingValue &a, const SettingValue &b) {
+    return a.index() == b.index() && text_form(a) == text_form(b);
+}

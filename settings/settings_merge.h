@@ -1,0 +1,42 @@
+#pragma once
+
+#include <optional>
+
+#include "settings/config_writer.h"
+#include "settings/settings_record.h"
+
+// Values of the settings file that a running copy takes over: members that changed in the file
+// behind its back (another copy, a hand edit).
+struct FileEdits {
+    std::optional<SettingValue> monthly_salary;
+    std::optional<SettingValue> workdays;
+    std::optional<SettingValue> start_time;
+    std::optional<SettingValue> end_time;
+    std::optional<SettingValue> x;
+    std::optional<SettingValue> y;
+    std::optional<SettingValue> topmost;
+
+    bool empty() const;
+};
+
+// Merges member by member. `base` is what the file held when this copy last read or wrote it
+// (nothing when it knew no usable file), `synced` what this copy showed then, `live` what it shows
+// now. A member is taken from `file` when the file changed it since `base` and this copy's own
+// value has not moved since `synced`. Where both changed, this copy keeps its own: it is what the
+// user sees, and the next save writes it. The window's place and on-top state count as this
+// copy's only when the window itself moved or was pinned, so a hand-edited "x" is not undone by
+// the save of a window that was never dragged.
+FileEdits edits_to_take(const std::optional<SettingsRecord> &base, const SettingsRecord &file,
+                        const SavedSettings &synced, const SavedSettings &live);
+
+// What this copy showed when the file last agreed with it, after it took `taken` from the file
+// and went from `before` to `after`: what the taking moved counts as the file's, while a change
+// of the user's own that is not written yet still counts as this copy's.
+SavedSettings synced_after_taking(const SavedSettings &synced, const SavedSettings &before,
+                                  const SavedSettings &after);
+
+// The record that the file written from `settings` reads back as.
+SettingsRecord record_of(const SavedSettings &settings);
+
+// The same JSON value: kind and value, a NaN equal to itself.
+bool same_value(const SettingValue &a, const SettingValue &b);

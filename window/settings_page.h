@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QWidget>
+
+class TextVariable;
+
+// The settings page, built as it is made, top to bottom: the heading with its auto-save note,
+// the panel with the daily salary, the four labelled fields in two columns of equal width, the
+// error line and the hint. Its fields edit the settings' text variables and its labels follow
+// the others, also while the page is hidden.
+class SettingsPage : public QWidget {
+    Q_OBJECT
+  public:
+    // The text variables the page shows.
+    struct Variables {
+        TextVariable *salary;
+        TextVariable *workdays;
+        TextVariable *start;
+        TextVariable *end;
+        TextVariable *daily;
+        TextVariable *error;
+    };
+
+    SettingsPage(const Variables &variables, QWidget *parent);
+};
