@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <cstdio>
 
+#include "app/command_line.h"
 #include "platform/display_server.h"
 #include "platform/process_signals.h"
 #include "platform/single_instance.h"
@@ -21,8 +22,13 @@ void bring_to_front(QWidget *widget) {
 }  // namespace
 
 int main(int argc, char *argv[]) {
+    const CommandLine command_line(argc, argv);
+    if (const std::optional<int> status = command_line.answer()) {
+        return *status;
+    }
     // Without a display Qt would abort; say what is wrong and where the widget can run.
-    const QString no_display = choose_display_server();
+    const QString no_display =
+        choose_display_server(command_line.platform(), command_line.x_display());
     if (!no_display.isEmpty()) {
         std::fprintf(stderr, "daygild: %s; start it from a desktop session (X11 or Wayland)\n",
                      qPrintable(no_display));

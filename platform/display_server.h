@@ -9,4 +9,6 @@
 // an empty text when one can. A Wayland session places no windows for their programs, so a
 // native Wayland window could neither reopen where it was left nor follow the pointer by hand:
 // XWayland is asked for when Qt's X11 platform is there and nobody asked for another one.
-QString choose_display_server();
+// `platform` and `x_display` are Qt's -platform and -display options, empty when not given; they
+// win over QT_QPA_PLATFORM and DISPLAY, as they do in Qt.
+QString choose_display_server(const QString &platform, const QString &x_display);

@@ -2,7 +2,9 @@
 
 #include <QDir>
 #include <QLibraryInfo>
+#include <algorithm>
 #include <cstdarg>
+#include <functional>
 
 #include "platform/display_server.h"
 
@@ -14,9 +16,9 @@ bool platform_plugin_exists(const QString &name) {
     return !folder.entryList({QStringLiteral("libq%1*.so").arg(name)}, QDir::Files).isEmpty();
 }
 
-void prefer_xwayland() {
-    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") ||
-        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") || qEnvironmentVariableIsEmpty("DISPLAY")) {
+void prefer_xwayland(const QString &platform, const QString &x_display) {
+    if (!platform.isEmpty() || qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
+        x_display.isEmpty()) {
         return;
     }
     if (platform_plugin_exists(QStringLiteral("xcb"))) {
@@ -26,7 +28,7 @@ void prefer_xwayland() {
 
 // Tries a connection the way Qt's X11 platform will. libxcb is loaded only for this, as that
 // platform loads it anyway; where it cannot be loaded, Qt has its own say.
-bool x_server_answers() {
+bool x_server_answers(const QString &x_display) {
     void *xcb = dlopen("libxcb.so.1", RTLD_NOW | RTLD_LOCAL);
     if (!xcb) {
         return true;
@@ -38,7 +40,7 @@ bool x_server_answers() {
     const auto disconnect = reinterpret_cast<void (*)(void *)>(dlsym(xcb, "xcb_disconnect"));
     bool answers = true;
     if (connect && has_error && disconnect) {
-        void *connection = connect(nullptr, nullptr);
+        void *connection = connect(x_display.toLocal8Bit().constData(), nullptr);
         answers = has_error(connection) == 0;
         disconnect(connection);
     }
@@ -88,43 +90,40 @@ QString wayland_problem() {
     return {};
 }
 
-// Why Qt cannot use the X server that DISPLAY names; empty when it can.
-QString x11_problem() {
-    const QString display = qEnvironmentVariable("DISPLAY");
-    if (display.isEmpty()) {
+// Why Qt cannot use the X server that -display or else DISPLAY names; empty when it can.
+QString x11_problem(const QString &x_display) {
+    if (x_display.isEmpty()) {
         return QStringLiteral("DISPLAY is not set");
     }
-    if (!x_server_answers()) {
-        return QStringLiteral("cannot connect to the X server at DISPLAY=%1").arg(display);
+    if (!x_server_answers(x_display)) {
+        return QStringLiteral("cannot connect to the X server at DISPLAY=%1").arg(x_display);
     }
     return {};
 }
 
-// Qt tries the platforms that QT_QPA_PLATFORM lists, separated by ";", or else Wayland where
-// WAYLAND_DISPLAY is set and then X11 where DISPLAY is.
-QString unreachable_display() {
-    struct Platform {
-        const char *name;
-        const char *variable;
-        QString (*problem)();
+// Qt tries the platforms that -platform or else QT_QPA_PLATFORM lists, separated by ";", or
+// else Wayland where WAYLAND_DISPLAY is set and then X11 where -display or DISPLAY names a server.
+QString unreachable_display(const QString &platform, const QString &x_display) {
+    struct Candidate {
+        QLatin1StringView name;
+        bool named;  // by the environment, when no platform is chosen
+        std::function<QString()> problem;
     };
-    const QByteArray chosen = qgetenv("QT_QPA_PLATFORM");
-    const auto listed = [&chosen](const char *name) {
-        for (const QByteArray &entry : chosen.split(';')) {
-            if (entry.startsWith(name)) {
-                return true;
-            }
-        }
-        return false;
+    const QStringList chosen = platform.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    const auto listed = [&chosen](QLatin1StringView name) {
+        return std::any_of(chosen.begin(), chosen.end(),
+                           [name](const QString &entry) { return entry.startsWith(name); });
     };
     QStringList problems;
-    for (const Platform &platform : {Platform{"wayland", "WAYLAND_DISPLAY", wayland_problem},
-                                     Platform{"xcb", "DISPLAY", x11_problem}}) {
-        if (chosen.isEmpty() ? qEnvironmentVariableIsEmpty(platform.variable)
-                             : !listed(platform.name)) {
+    for (const Candidate &candidate :
+         {Candidate{QLatin1StringView("wayland"), !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"),
+                    wayland_problem},
+          Candidate{QLatin1StringView("xcb"), !x_display.isEmpty(),
+                    [&x_display] { return x11_problem(x_display); }}}) {
+        if (chosen.isEmpty() ? !candidate.named : !listed(candidate.name)) {
             continue;
         }
-        const QString problem = platform.problem();
+        const QString problem = candidate.problem();
         if (problem.isEmpty()) {
             return {};
         }
@@ -135,11 +134,18 @@ QString unreachable_display() {
 
 }  // namespace
 
-QString choose_display_server() {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+QString choose_display_server(const QString &platform_option, const QString &x_display_option) {
+    const auto platform = [&platform_option] {
+        return platform_option.isEmpty() ? qEnvironmentVariable("QT_QPA_PLATFORM")
+                                         : platform_option;
+    };
+    const QString x_display =
+        x_display_option.isEmpty() ? qEnvironmentVariable("DISPLAY") : x_display_option;
+    if (platform().isEmpty() && x_display.isEmpty() &&
         qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
         return QStringLiteral("no display (neither DISPLAY nor WAYLAND_DISPLAY is set)");
     }
-    prefer_xwayland();
-    return unreachable_display();
+    prefer_xwayland(platform(), x_display);
+    // Read again: XWayland may have been chosen just now.
+    return unreachable_display(platform(), x_display);
 }

@@ -1,21 +1,29 @@
 #!/usr/bin/env bash
-# Builds the Debian package (Release, no tests) and checks it: its file list and control fields,
-# the launcher and software-centre entry it ships, and that it installs, starts through the link
-# in /usr/bin with its icon, and uninstalls without leaving its files behind.
+# Builds the Debian package (Release, no tests, with Debian's hardening flags) and checks it: its
+# file list and control fields, Debian's own checks (lintian, which must find no error and no
+# warning; desktop-file-validate and appstreamcli on the launcher and software-centre entry), the
+# hardening of the program, and that it installs, starts through the link in /usr/bin with its
+# icon, and uninstalls without leaving its files behind.
 # Installs the package for real, so it needs root (or sudo); refuses if daygild is installed.
+# The package's bytes depend only on the commit: file times are that of its last commit
+# (SOURCE_DATE_EPOCH, unless given), and no path of the build folder stays in the program.
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 
 BUILD_DIR=${DAYGILD_PACKAGE_BUILD_DIR:-$ROOT/build-package}
 APP_ID=io.github.daygild.Daygild
 
-# dpkg-shlibdeps (dpkg-dev) finds the libraries; the rest check the result.
-CHECK_PACKAGES=(dpkg-dev desktop-file-utils appstream file xvfb xauth x11-utils)
+# dpkg-shlibdeps and dpkg-buildflags (dpkg-dev) find the libraries and the flags; the rest check
+# the result.
+CHECK_PACKAGES=(dpkg-dev lintian desktop-file-utils appstream file binutils xvfb x11-utils)
 
 # Every file and link the package installs, nothing else.
 EXPECTED_FILES="/usr/bin/daygild
 /usr/lib/daygild/assets/goldmere.ico
 /usr/lib/daygild/daygild
 /usr/share/applications/$APP_ID.desktop
+/usr/share/doc/daygild/changelog.gz
+/usr/share/doc/daygild/copyright
+/usr/share/man/man1/daygild.1.gz
 /usr/share/metainfo/$APP_ID.metainfo.xml
 $(for size in 16 24 32 48 64 128 256; do
     echo "/usr/share/icons/hicolor/${size}x$size/apps/$APP_ID.png"
@@ -51,7 +59,16 @@ if dpkg-query -W -f='${Status}' daygild 2>/dev/null | grep -q 'install ok instal
 fi
 
 step "building the package"
-build -DDAYGILD_BUILD_TESTS=OFF -DDAYGILD_BUILD_BENCHMARKS=OFF
+export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git -C "$ROOT" log -1 --format=%ct)}
+# Debian's flags, all of its hardening among them: the stack protector, _FORTIFY_SOURCE=2,
+# format-security, RELRO and BIND_NOW (PIE is the compiler's own default). CMake reads no
+# CPPFLAGS, so the preprocessor's go with the compiler's. The source and build folders are
+# written as relative paths into the program.
+export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+compile_flags="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)"
+compile_flags+=" -ffile-prefix-map=$ROOT=. -ffile-prefix-map=$BUILD_DIR=build-package"
+build -DDAYGILD_BUILD_TESTS=OFF -DDAYGILD_BUILD_BENCHMARKS=OFF \
+    -DCMAKE_CXX_FLAGS="$compile_flags" -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)"
 rm -rf "$BUILD_DIR/deb"
 cpack --config "$BUILD_DIR/CPackConfig.cmake" -G DEB -B "$BUILD_DIR/deb" >/dev/null
 debs=("$BUILD_DIR"/deb/daygild_*.deb)
@@ -91,6 +108,23 @@ for size in 16 24 32 48 64 128 256; do
     [[ $picture == "PNG image data, $size x $size,"* ]] || fail "${size}x$size icon is $picture"
 done
 
+step "Debian's checks: lintian"
+# Every tag lintian knows, the pedantic and experimental ones too, with its explanation; an error
+# or a warning fails the check.
+lintian --info --display-info --pedantic --display-experimental --fail-on error,warning \
+    "$deb" 2>&1 | grep -v '^running with root privileges' || fail "lintian found errors or warnings"
+echo "daygild: lintian passed"
+
+step "checking the program's hardening"
+program=$root/usr/lib/daygild/daygild
+hardening=$(readelf -d "$program"; readelf -lW "$program"; readelf -W --dyn-syms "$program")
+for mark in 'BIND_NOW' 'Flags: NOW PIE' 'GNU_RELRO' '__stack_chk_fail@' '_chk@GLIBC'; do
+    grep -q -F -e "$mark" <<<"$hardening" || fail "the program lacks $mark"
+done
+echo "daygild: BIND_NOW, PIE, RELRO, the stack protector and fortified calls:" \
+    "$(grep -o -E '__[a-z_]+_chk' <<<"$hardening" | sort -u | tr '\n' ' ')"
+! readelf -p .comment "$program" 2>&1 | grep -q GCC || fail "the program keeps its .comment"
+
 step "validating the launcher and the software-centre entry"
 desktop-file-validate "$root/usr/share/applications/$APP_ID.desktop"
 appstreamcli validate --no-net "$root/usr/share/metainfo/$APP_ID.metainfo.xml"
@@ -105,6 +139,10 @@ if ! apt_get install -q -y "$deb"; then
 fi
 [ "$(readlink -f /usr/bin/daygild)" = /usr/lib/daygild/daygild ] || fail "/usr/bin/daygild"
 [ "$(command -v daygild)" = /usr/bin/daygild ] || fail "daygild is not found on PATH"
+# Answered without a display, with the package's version.
+said=$(env -u DISPLAY -u WAYLAND_DISPLAY daygild --version) || fail "daygild --version failed"
+[ "$said" = "daygild $(field Version)" ] || fail "daygild --version says: $said"
+echo "daygild --version: $said"
 
 step "starting the installed program"
 # Its own settings, configuration and runtime folders, so that it touches nothing of the user's.
@@ -130,20 +168,39 @@ echo "daygild: ran for 2 s on the offscreen platform"
 
 # On a real X server the window carries the icon it found beside the resolved program, and the
 # window class that the launcher's StartupWMClass names.
+# An X server of its own, on a display number it picks itself (xvfb-run -a can take one that a
+# server started beside it takes too); what the program says is kept for a failure.
 cat >"$scratch/window.sh" <<'EOF'
 set -euo pipefail
-daygild 2>/dev/null &
+logs=$1
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$logs/display" 2>"$logs/xvfb.log" &
+xvfb=$!
+pid=
+trap 'kill $pid $xvfb 2>/dev/null || true' EXIT
+for _ in $(seq 1200); do [ -s "$logs/display" ] && break; sleep 0.1; done
+DISPLAY=:$(cat "$logs/display")
+export DISPLAY
+daygild 2>"$logs/daygild.log" &
 pid=$!
-trap 'kill $pid 2>/dev/null || true' EXIT
-for _ in $(seq 100); do
+for _ in $(seq 1200); do
     xprop -name Daygild WM_CLASS >/dev/null 2>&1 && break
+    kill -0 "$pid" 2>/dev/null || break
     sleep 0.1
 done
 xprop -name Daygild WM_CLASS
 icon=$(xprop -name Daygild -notype 32c _NET_WM_ICON)
 echo "${icon:0:40}"
 EOF
-window=$(xvfb-run -a bash "$scratch/window.sh")
+# An X server that goes away under the program (another one's cleanup on a shared machine) is
+# not the package's fault: three tries, each with its output shown when it fails.
+for try in 1 2 3; do
+    if window=$(bash "$scratch/window.sh" "$scratch"); then
+        break
+    fi
+    cat "$scratch/xvfb.log" "$scratch/daygild.log" >&2
+    [ "$try" -lt 3 ] || fail "the installed program showed no window on Xvfb in 3 tries"
+    echo "daygild: no window on Xvfb (try $try of 3); once more on a new X server" >&2
+done
 echo "$window"
 [[ $window == *'WM_CLASS(STRING) = "daygild", "daygild"'* ]] || fail "the window class is not daygild"
 [[ $window == *'_NET_WM_ICON = '[1-9]* ]] || fail "the window has no icon"

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Builds the per-user Windows installer from packaging/windows/daygild.wxs with wixl (Debian's
-# msitools). Usage: build-msi.sh VERSION EXE ICON OUTPUT. build-windows.sh makes
-# daygild-<version>-win64.msi from the stripped daygild.exe of the zip; the installer check under
-# Wine also makes one of a lower version, to upgrade from.
+# msitools). Usage: build-msi.sh VERSION FOLDER OUTPUT, where FOLDER holds what the zip holds:
+# daygild.exe, assets/goldmere.ico, LICENSE.txt and THIRD-PARTY-NOTICES.txt. build-windows.sh makes
+# daygild-<version>-win64.msi from the zip's folder; the installer check under Wine also makes one
+# of a lower version, to upgrade from.
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-[ $# -eq 4 ] || { echo "usage: $0 VERSION EXE ICON OUTPUT" >&2; exit 2; }
-version=$1 exe=$2 icon=$3 output=$4
+[ $# -eq 3 ] || { echo "usage: $0 VERSION FOLDER OUTPUT" >&2; exit 2; }
+version=$1 folder=$2 output=$3
 
 # The entry in Settings → Apps carries both names; the Start menu shows the one the Linux
 # launcher shows on a Chinese desktop.
@@ -19,11 +20,28 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 # wixl takes sources only by paths relative to the folder it runs in.
-ln -s "$(realpath "$exe")" "$work/daygild.exe"
-ln -s "$(realpath "$icon")" "$work/goldmere.ico"
+for file in daygild.exe assets/goldmere.ico LICENSE.txt THIRD-PARTY-NOTICES.txt; do
+    ln -s "$(realpath "$folder/$file")" "$work/${file#assets/}"
+done
+# Neither a build time nor a base address that ld would draw from the DLL's path.
 x86_64-w64-mingw32-gcc -std=c11 -Os -s -Wall -Wextra -Werror -shared \
+    -Wl,--no-insert-timestamp,--disable-auto-image-base \
     -o "$work/close_daygild.dll" "$ROOT/packaging/windows/close_daygild.c" -lmsi
-(cd "$work" && wixl --arch x64 -D Version="$version" -D Exe=daygild.exe -D Icon=goldmere.ico \
+# The same installer from the same files: its product code is one per version, its package code
+# one per version and contents (both name-based UUIDs under the upgrade code), and the times in
+# its summary and cabinet are the last commit's, in UTC. wixl reads the clock itself, so it runs
+# on a stopped clock (faketime).
+upgrade_code=$(sed -n 's/.*UpgradeCode="\([0-9A-F-]*\)".*/\1/p' "$ROOT/packaging/windows/daygild.wxs")
+name_uuid() {
+    python3 -c 'import sys, uuid; print("{%s}" % str(uuid.uuid5(uuid.UUID(sys.argv[1]), sys.argv[2])).upper())' \
+        "$upgrade_code" "$1"
+}
+product_code=$(name_uuid "product $version")
+package_code=$(name_uuid "package $version $(cd "$work" && sha256sum -- * | sha256sum)")
+epoch=${SOURCE_DATE_EPOCH:-$(git -C "$ROOT" log -1 --format=%ct)}
+(cd "$work" && TZ=UTC faketime -f "$(date -u -d "@$epoch" '+%Y-%m-%d %H:%M:%S')" \
+    wixl --arch x64 -D Version="$version" -D ProductCode="$product_code" -D Exe=daygild.exe \
+    -D Icon=goldmere.ico -D License=LICENSE.txt -D Notices=THIRD-PARTY-NOTICES.txt \
     -o daygild.msi "$ROOT/packaging/windows/daygild.wxs") 2>"$work/wixl.log" || {
     cat "$work/wixl.log" >&2
     echo "daygild: wixl could not build the installer" >&2
@@ -38,6 +56,7 @@ msibuild "$work/daygild.msi" \
     -q "UPDATE \`Property\` SET \`Value\` = '$PRODUCT_NAME' WHERE \`Property\` = 'ProductName'" \
     -q "UPDATE \`Shortcut\` SET \`Name\` = '$SHORTCUT_NAME' WHERE \`Shortcut\` = 'StartMenuShortcut'" \
     -q "UPDATE \`LaunchCondition\` SET \`Description\` = '$DOWNGRADE_MESSAGE'"
+msibuild "$work/daygild.msi" -s "Daygild $version" "The Daygild developers" "x64;1033" "$package_code"
 
 for check in "Property:ProductName	$PRODUCT_NAME" "Shortcut:StartMenuShortcut	ProgramMenuFolder	$SHORTCUT_NAME	" \
              "LaunchCondition:NOT WIX_DOWNGRADE_DETECTED	$DOWNGRADE_MESSAGE"; do

@@ -70,9 +70,9 @@ expect_one_entry() {
 
 expect_installed() {
     local files
-    files=$(cd "$install_dir" 2>/dev/null && find . -mindepth 1 | sort | tr '\n' ' ')
-    [ "$files" = "./assets ./assets/goldmere.ico ./daygild.exe " ] ||
-        installer_fail "expected daygild.exe and assets\\goldmere.ico in $install_dir, found: $files"
+    files=$(cd "$install_dir" 2>/dev/null && find . -mindepth 1 | LC_ALL=C sort | tr '\n' ' ')
+    [ "$files" = "./LICENSE.txt ./THIRD-PARTY-NOTICES.txt ./assets ./assets/goldmere.ico ./daygild.exe " ] ||
+        installer_fail "expected daygild.exe, assets\\goldmere.ico, LICENSE.txt and THIRD-PARTY-NOTICES.txt in $install_dir, found: $files"
     [ -f "$shortcut" ] || installer_fail "no Start menu shortcut $shortcut"
     # The link names the installed program and starts it in its folder.
     strings -el "$shortcut" | grep -q -F "$(windows_path "$install_dir")\\" ||
@@ -98,7 +98,7 @@ installed_exe=$(windows_path "$install_dir")\\daygild.exe
 # Older versions of the same program to upgrade from.
 version=$(basename "$MSI_FILE" | sed 's/^daygild-\(.*\)-win64\.msi$/\1/')
 for old in 0.0.1 0.0.2; do
-    "$ROOT/tools/windows/build-msi.sh" "$old" "$STAGE_EXE" "$ROOT/assets/goldmere.ico" \
+    "$ROOT/tools/windows/build-msi.sh" "$old" "$(dirname "$STAGE_EXE")" \
         "$INSTALLER/daygild-$old-win64.msi" || installer_fail "could not build the $old installer"
 done
 

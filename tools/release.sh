@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# Makes the release of one commit (HEAD unless another is given): clones it afresh into a scratch
+# folder, so that nothing of this checkout but the commit goes in, and builds there the Debian
+# package (tools/package.sh, which also checks it and so needs root or sudo), the Windows zip and
+# installer (tools/build-windows.sh) and the source tarball (git archive). All of them go with
+# SHA256SUMS into dist/<version>/ of this checkout, the version being CMake's project(VERSION).
+#
+# With --compare, the package, the zip, the installer and daygild.exe must also be byte for byte
+# those that tools/package.sh and tools/build-windows.sh built before in this checkout (the same
+# commit, in another folder, at another time): diffoscope shows what differs, and the release
+# fails.
+#
+# Usage: tools/release.sh [--compare] [COMMIT]
+source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
+
+compare=false
+if [ "${1:-}" = --compare ]; then
+    compare=true
+    shift
+fi
+commit=$(git -C "$ROOT" rev-parse --verify "${1:-HEAD}^{commit}")
+if [ -n "$(git -C "$ROOT" status --porcelain --untracked-files=no)" ]; then
+    echo "daygild: this checkout has changes that are not committed; the release is of $commit alone"
+fi
+
+step() {
+    printf '\ndaygild: %s (%d s)\n' "$*" "$SECONDS"
+}
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+clone=$scratch/daygild
+step "cloning $commit into $clone"
+git clone --quiet --no-local "$ROOT" "$clone"
+git -C "$clone" checkout --quiet --detach "$commit"
+version=$(sed -n 's/^project(Daygild VERSION \([0-9.]*\) .*/\1/p' "$clone/CMakeLists.txt")
+[ -n "$version" ] || { echo "daygild: no version in CMakeLists.txt's project()" >&2; exit 1; }
+dist=$ROOT/dist/$version
+
+step "building and checking the Debian package"
+env -u DAYGILD_PACKAGE_BUILD_DIR -u DAYGILD_BUILD_DIR "$clone/tools/package.sh"
+step "building the Windows zip and installer"
+# The Windows suites are not part of a release; test-windows.sh builds and runs them.
+env -u DAYGILD_WINDOWS_BUILD_DIR DAYGILD_WINDOWS_TESTS=OFF "$clone/tools/build-windows.sh"
+
+step "collecting the release in $dist"
+rm -rf "$dist"
+mkdir -p "$dist"
+cp "$clone/build-package/deb/daygild_${version}_"*.deb "$dist/"
+cp "$clone/build-windows/daygild-$version-win64.zip" "$clone/build-windows/daygild-$version-win64.msi" \
+    "$dist/"
+git -C "$clone" archive --format=tar.gz --prefix="daygild-$version/" \
+    -o "$dist/daygild-$version.tar.gz" "$commit"
+(cd "$dist" && sha256sum -- *.deb *.zip *.msi *.tar.gz >SHA256SUMS && sha256sum -c SHA256SUMS)
+
+if $compare; then
+    step "comparing with the builds of this checkout"
+    debs=("$ROOT"/build-package/deb/daygild_"${version}"_*.deb)
+    pairs=("${debs[0]}" "$dist/$(basename "${debs[0]}")"
+           "$ROOT/build-windows/daygild-$version-win64.zip" "$dist/daygild-$version-win64.zip"
+           "$ROOT/build-windows/zip/daygild-$version-win64/daygild.exe"
+           "$clone/build-windows/zip/daygild-$version-win64/daygild.exe"
+           "$ROOT/build-windows/daygild-$version-win64.msi" "$dist/daygild-$version-win64.msi")
+    differ=()
+    for ((i = 0; i < ${#pairs[@]}; i += 2)); do
+        if cmp -s "${pairs[i]}" "${pairs[i + 1]}"; then
+            echo "daygild: the same bytes: $(basename "${pairs[i]}")"
+        else
+            differ+=("${pairs[i]}" "${pairs[i + 1]}")
+        fi
+    done
+    if [ ${#differ[@]} -gt 0 ]; then
+        install_missing diffoscope-minimal
+        for ((i = 0; i < ${#differ[@]}; i += 2)); do
+            echo "daygild: $(basename "${differ[i]}") differs between the two builds:" >&2
+            diffoscope --no-progress "${differ[i]}" "${differ[i + 1]}" | head -n 200 >&2 || true
+        done
+        echo "daygild: the release is not reproducible" >&2
+        exit 1
+    fi
+fi
+
+step "release $version of $commit:"
+ls -l "$dist"
+cat "$dist/SHA256SUMS"
