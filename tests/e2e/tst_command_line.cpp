@@ -9,19 +9,32 @@
 #include <QTest>
 #include <csignal>
 
+#include "platform/runtime_folder.h"
+#include "test_files.h"
 #include "x_session.h"
 
 namespace {
 
 // As from a terminal with no desktop session: no display, no platform chosen.
-QProcessEnvironment without_display(const QString &appdata, const QString &runtime) {
+QProcessEnvironment without_display(const QString &appdata) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
         environment.remove(name);
     }
     environment.insert("APPDATA", appdata);
-    environment.insert("XDG_RUNTIME_DIR", runtime);
     return environment;
+}
+
+// Whether the process holds a widget's lock: the user's runtime folder keeps one file per settings
+// folder, which holds the process id of the widget that has it.
+bool holds_a_lock(qint64 pid) {
+    const QDir folder(runtime_folder().path);
+    for (const QString &name : folder.entryList({"daygild-*.lock"}, QDir::Files)) {
+        if (read_file(folder.filePath(name)).trimmed() == QByteArray::number(pid)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace
@@ -68,8 +81,8 @@ class TestCommandLine : public QObject {
         QFETCH(QString, output);
         QFETCH(QString, error);
         const QTemporaryDir appdata;
-        const QTemporaryDir runtime;
-        Child program(DAYGILD_EXE, arguments, without_display(appdata.path(), runtime.path()));
+        Child program(DAYGILD_EXE, arguments, without_display(appdata.path()));
+        const qint64 pid = program.process().processId();
         QVERIFY2(program.process().waitForFinished(START_WAIT_MS), qPrintable(program.said()));
         QCOMPARE(program.process().exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.process().exitCode(), status);
@@ -85,7 +98,7 @@ class TestCommandLine : public QObject {
                  qPrintable(program.said()));
         // It never got as far as the widget: no settings folder, no lock.
         QVERIFY(!QDir(appdata.filePath("Goldmere")).exists());
-        QVERIFY(QDir(runtime.path()).isEmpty());
+        QVERIFY(!holds_a_lock(pid));
     }
 
     // Qt's options go on to Qt; -platform offscreen runs the widget without any display, and
@@ -100,15 +113,11 @@ class TestCommandLine : public QObject {
     void qt_options_reach_qt() {
         QFETCH(QStringList, arguments);
         const QTemporaryDir appdata;
-        const QTemporaryDir runtime;
-        Child widget(DAYGILD_EXE, arguments, without_display(appdata.path(), runtime.path()));
+        Child widget(DAYGILD_EXE, arguments, without_display(appdata.path()));
+        const qint64 pid = widget.process().processId();
         // The lock is taken once the widget's signals are set up and Qt has started.
-        QVERIFY2(wait_until(
-                     [&] {
-                         return !QDir(runtime.path()).entryList({"daygild-*.lock"}).isEmpty() ||
-                                !widget.running();
-                     },
-                     START_WAIT_MS),
+        QVERIFY2(wait_until([&] { return holds_a_lock(pid) || !widget.running(); },
+                            START_WAIT_MS),
                  qPrintable(widget.said()));
         QVERIFY2(widget.running(), qPrintable(widget.said()));
         ::kill(pid_t(widget.process().processId()), SIGTERM);
