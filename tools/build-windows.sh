@@ -9,8 +9,11 @@
 # DAYGILD_WINDOWS_QT=<folder> links with a static Windows Qt installed there instead of the one
 # built here, as the notices tell a user who changed Qt; DAYGILD_WINDOWS_TESTS=OFF leaves out the
 # test suites.
-source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
+# shellcheck source=tools/lib/setup.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib/setup.sh"
+# shellcheck source=tools/windows/build-qt.sh
 source "$ROOT/tools/windows/build-qt.sh"
+# shellcheck source=tools/windows/qt-attributions.sh
 source "$ROOT/tools/windows/qt-attributions.sh"
 
 WINDOWS_BUILD_DIR=${DAYGILD_WINDOWS_BUILD_DIR:-$ROOT/build-windows}
@@ -64,7 +67,7 @@ cmake -S "$ROOT" -B "$WINDOWS_BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release \
 cmake --build "$WINDOWS_BUILD_DIR"
 
 # The zip holds exactly what a user unpacks: the program, its icon folder, the licenses.
-version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$WINDOWS_BUILD_DIR/CMakeCache.txt")
+version=$(cmake_cache_value "$WINDOWS_BUILD_DIR" CMAKE_PROJECT_VERSION)
 stage=$WINDOWS_BUILD_DIR/zip/daygild-$version-win64
 zip_file=$WINDOWS_BUILD_DIR/daygild-$version-win64.zip
 msi_file=$WINDOWS_BUILD_DIR/daygild-$version-win64.msi

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang under build-fuzz/ and runs each one from its committed
 # seed corpus for a bounded time (DAYGILD_FUZZ_SECONDS, 15 by default); non-zero on any finding.
-source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
+# shellcheck source=tools/lib/setup.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib/setup.sh"
 
 FUZZ_DIR=$ROOT/build-fuzz
 SECONDS_EACH=${DAYGILD_FUZZ_SECONDS:-15}

@@ -3,7 +3,8 @@
 # (default 30), with the settings page opened and closed and a field edited every minute through
 # xdotool, sampling its memory and CPU every 10 s. Prints a summary; the samples go to
 # build/long-run.csv.   Usage: tools/long-run.sh [MINUTES]
-source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
+# shellcheck source=tools/lib/setup.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib/setup.sh"
 
 minutes=${1:-30}
 install_missing "${BUILD_PACKAGES[@]}" xvfb xauth openbox xdotool

@@ -4,8 +4,9 @@
 # committed, so that a build needs no ImageMagick; run this only to change them.
 # packaging/icons/goldmere.svg is the same picture drawn by hand; change it together with this one.
 #   apt-get install imagemagick fonts-inter
-set -euo pipefail
-cd "$(dirname "$0")/../assets"
+# shellcheck source=tools/lib/setup.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib/setup.sh"
+cd "$ROOT/assets"
 font=/usr/share/fonts/opentype/inter/Inter-Bold.otf
 
 # The sparkle is the widget's own star: points 2.2 s from the centre, inner corners 0.55 s.
@@ -28,11 +29,13 @@ convert -size 256x256 xc:none \
     -fill '#FFFBEA' -draw "$(star 196 58 11)" \
     -depth 8 goldmere.png
 
-convert goldmere.png -define icon:auto-resize=256,128,64,48,32,24,16 goldmere.ico
+# The Windows icon holds the same sizes, the largest first.
+convert goldmere.png \
+    -define icon:auto-resize="$(printf '%s\n' "${ICON_SIZES[@]}" | sort -rn | paste -sd,)" goldmere.ico
 
 # The icon theme's sizes, scaled from the large picture, without time stamps, so that these
 # files change only when the picture does.
-for size in 16 24 32 48 64 128 256; do
+for size in "${ICON_SIZES[@]}"; do
     convert goldmere.png -resize "${size}x${size}" -strip \
         -define png:exclude-chunks=date,time "PNG32:../packaging/icons/goldmere-$size.png"
 done

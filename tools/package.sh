@@ -7,7 +7,8 @@
 # Installs the package for real, so it needs root (or sudo); refuses if daygild is installed.
 # The package's bytes depend only on the commit: file times are that of its last commit
 # (SOURCE_DATE_EPOCH, unless given), and no path of the build folder stays in the program.
-source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
+# shellcheck source=tools/lib/setup.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib/setup.sh"
 
 BUILD_DIR=${DAYGILD_PACKAGE_BUILD_DIR:-$ROOT/build-package}
 APP_ID=io.github.daygild.Daygild

@@ -11,7 +11,8 @@
 # fails.
 #
 # Usage: tools/release.sh [--compare] [COMMIT]
-source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
+# shellcheck source=tools/lib/setup.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib/setup.sh"
 
 compare=false
 if [ "${1:-}" = --compare ]; then
@@ -23,22 +24,18 @@ if [ -n "$(git -C "$ROOT" status --porcelain --untracked-files=no)" ]; then
     echo "daygild: this checkout has changes that are not committed; the release is of $commit alone"
 fi
 
-step() {
-    printf '\ndaygild: %s (%d s)\n' "$*" "$SECONDS"
-}
-
 scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
+at_exit rm -rf "$scratch"
 clone=$scratch/daygild
 step "cloning $commit into $clone"
 git clone --quiet --no-local "$ROOT" "$clone"
 git -C "$clone" checkout --quiet --detach "$commit"
-version=$(sed -n 's/^project(Daygild VERSION \([0-9.]*\) .*/\1/p' "$clone/CMakeLists.txt")
-[ -n "$version" ] || { echo "daygild: no version in CMakeLists.txt's project()" >&2; exit 1; }
-dist=$ROOT/dist/$version
 
 step "building and checking the Debian package"
 env -u DAYGILD_PACKAGE_BUILD_DIR -u DAYGILD_BUILD_DIR "$clone/tools/package.sh"
+version=$(cmake_cache_value "$clone/build-package" CMAKE_PROJECT_VERSION)
+[ -n "$version" ] || fail "daygild: the package build keeps no CMAKE_PROJECT_VERSION"
+dist=$ROOT/dist/$version
 step "building the Windows zip and installer"
 # The Windows suites are not part of a release; test-windows.sh builds and runs them.
 env -u DAYGILD_WINDOWS_BUILD_DIR DAYGILD_WINDOWS_TESTS=OFF "$clone/tools/build-windows.sh"

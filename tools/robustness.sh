@@ -4,7 +4,8 @@
 # fail at random through libfiu, after the fault at every call position. Prints each test's
 # summary lines; non-zero on any failure. The log goes to build/robustness.log.
 #   Usage: tools/robustness.sh [KILLS] [FAULT_RUNS]   (DAYGILD_FAULT_SEED repeats a random run)
-source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
+# shellcheck source=tools/lib/setup.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib/setup.sh"
 
 kills=${1:-1000}
 fault_runs=${2:-2000}

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything with AddressSanitizer, LeakSanitizer and UndefinedBehaviorSanitizer under
 # build-sanitize/ and runs the whole test suite there; non-zero on any failure or finding.
-source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
+# shellcheck source=tools/lib/setup.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib/setup.sh"
 
 SANITIZE_DIR=$ROOT/build-sanitize
 

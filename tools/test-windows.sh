@@ -3,7 +3,8 @@
 # every cross-built test suite through CTest, the end-to-end check of the real daygild.exe from
 # the zip and the check of the installer on a Wine prefix of its own. Non-zero on any failure;
 # each step says how long it took.
-source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
+# shellcheck source=tools/lib/setup.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib/setup.sh"
 
 WINDOWS_BUILD_DIR=${DAYGILD_WINDOWS_BUILD_DIR:-$ROOT/build-windows}
 WINE_PREFIX=$WINDOWS_BUILD_DIR/wine-prefix

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds in Release and runs every test; non-zero on any failure.
 # Arguments go on to ctest: ./tools/test.sh -R '^tst_clock$' runs one suite.
-source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
+# shellcheck source=tools/lib/setup.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib/setup.sh"
 
 # The window-manager tests run the widget on a real X server with openbox, drive it with xdotool,
 # look at it with xprop, cover it with xmessage (both x11-utils) and take its picture with

@@ -1,5 +1,6 @@
+# shellcheck shell=bash
 # Builds a static Qt for 64-bit Windows from Debian's own Qt source, once, into a cache outside the
-# source tree; later runs reuse it. Sourced by build-windows.sh after setup.sh; sets QT_WINDOWS.
+# source tree; later runs reuse it. Sourced by build-windows.sh after lib/setup.sh; sets QT_WINDOWS.
 #
 # The cache is keyed by the Qt source version, the MinGW compiler version and this recipe (the
 # options below and the toolchain file), so a change to any of them builds a new Qt beside the old.
@@ -45,6 +46,7 @@ build_windows_qt() {
     local key prefix work
     key=$(qt_cache_key)
     prefix=$QT_WINDOWS_CACHE/$key
+    # shellcheck disable=SC2034  # build-windows.sh builds with it
     QT_WINDOWS=$prefix
     # Two builds at once share one cache entry: the second waits for the first, then reuses its
     # Qt. The lock is let go once Qt is there, or by the kernel when a killed build ends.

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Fetches what the third-party notices of the Windows program are made from: Qt's own
 # qt_attribution.json files, the license texts they name, and Qt's LICENSES folder, out of Debian's
 # source package of the Qt that build-qt.sh builds. Kept once per Qt version in a cache folder of
@@ -5,7 +6,7 @@
 # build-windows.sh after build-qt.sh; sets QT_ATTRIBUTIONS (the top folder of the Qt source).
 
 fetch_qt_attributions() {
-    local version dir work
+    local version dir work top
     version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
     dir=$QT_WINDOWS_CACHE/qt-attributions-${version//[^A-Za-z0-9.]/_}
     if [ ! -f "$dir/.complete" ]; then
@@ -32,5 +33,6 @@ fetch_qt_attributions() {
         rm -rf "$work"
         touch "$dir/.complete"
     fi
+    # shellcheck disable=SC2034  # build-windows.sh hands it to CMake
     QT_ATTRIBUTIONS=$(find "$dir" -mindepth 1 -maxdepth 1 -type d -name 'qtbase*')
 }

@@ -1,15 +1,6 @@
-# Shared set-up of run.sh and test.sh: installs the Debian packages that are missing (where
-# apt-get is), then configures and builds in Release under build/. Sourced, not run; expects
-# PACKAGES to be set.
-set -euo pipefail
-
-ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-BUILD_DIR=${DAYGILD_BUILD_DIR:-$ROOT/build}
-
-# To build and run the widget, with the fonts that give its Chinese texts and figures a proper face
-# and Qt's own Chinese translations, built into the program, for the fields' edit menus.
-BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-qpa-plugins libgl-dev
-                rapidjson-dev qt6-translations-l10n fonts-wqy-microhei fonts-inter)
+# shellcheck shell=bash
+# The Debian packages a script needs: installed where they are missing, through apt-get as root,
+# once the package system is free.
 
 # Runs a command as root: directly when we are root, through sudo otherwise.
 as_root() {
@@ -112,19 +103,4 @@ install_missing() {
             exit 1
         }
     fi
-}
-
-# Configures in Release with the -D options given, then builds the targets given (all without any).
-build() {
-    local options=() targets=() argument
-    for argument in "$@"; do
-        case $argument in
-            -D*) options+=("$argument") ;;
-            *) targets+=(--target "$argument") ;;
-        esac
-    done
-    # CI builds with warnings as errors, so that none lands.
-    [ "${CI:-}" = true ] && options+=(-DDAYGILD_WERROR=ON)
-    cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release "${options[@]}" >/dev/null
-    cmake --build "$BUILD_DIR" "${targets[@]}"
 }
