@@ -7,7 +7,8 @@
 #   3. whole-process CPU, voluntary context switches per second (all threads) and resident memory,
 #      both programs running at once for MEASURE_SECONDS (default 60) on Xvfb with openbox.
 # Usage: tools/measure_frames.sh   (installs what is missing and builds under build/ first)
-source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
+# shellcheck source=tools/lib/setup.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib/setup.sh"
 
 WIDGET=$BUILD_DIR/bench/display/bench_widget_frames
 FLOOR=$BUILD_DIR/bench/display/bench_floor_frames
@@ -27,15 +28,13 @@ sample() {
     echo "$cpu $switches $(awk '/^VmRSS/ {print $2}' /proc/"$pid"/status)"
 }
 
-# Runs inside xvfb-run: openbox, then both programs at once, sampled after a warm-up and again
+# On an X server of our own with openbox: both programs at once, sampled after a warm-up and again
 # MEASURE_SECONDS later.
 on_display() {
-    openbox >/dev/null 2>&1 &
-    local openbox_pid=$!
-    sleep 1
-    QT_QPA_PLATFORM=xcb "$WIDGET" 2>/dev/null &
+    start_x_server --openbox 1280x800x24
+    start_process widget env QT_QPA_PLATFORM=xcb "$WIDGET"
     local widget_pid=$!
-    QT_QPA_PLATFORM=xcb "$FLOOR" 2>/dev/null &
+    start_process floor env QT_QPA_PLATFORM=xcb "$FLOOR"
     local floor_pid=$!
     sleep "$WARM_UP_SECONDS"
     local widget_start floor_start
@@ -44,16 +43,12 @@ on_display() {
     sleep "$MEASURE_SECONDS"
     echo "widget $widget_start $(sample "$widget_pid")"
     echo "floor $floor_start $(sample "$floor_pid")"
-    kill "$widget_pid" "$floor_pid" "$openbox_pid"
-    wait 2>/dev/null || true
+    stop_process "$widget_pid"
+    stop_process "$floor_pid"
+    stop_x_server
 }
 
-if [ "${1:-}" = --on-display ]; then
-    on_display
-    exit
-fi
-
-install_missing "${BUILD_PACKAGES[@]}" xvfb xauth openbox valgrind
+install_missing "${BUILD_PACKAGES[@]}" "${X_PACKAGES[@]}" valgrind
 build -DDAYGILD_BUILD_BENCHMARKS=ON >/dev/null
 
 instructions() {
@@ -86,8 +81,11 @@ QT_QPA_PLATFORM=offscreen "$CHANGES" -callgrind 2>/dev/null |
     awk '/^RESULT/ {name = $3} /instruction reads per iteration/ {printf "  %-45s %s\n", name, $1}'
 
 echo "one run of ${MEASURE_SECONDS} s on Xvfb with openbox, both at once, after ${WARM_UP_SECONDS} s"
-xvfb-run -a -s "-screen 0 1280x800x24" "$0" --on-display |
-    awk -v s="$MEASURE_SECONDS" '
+# In this shell, not in a pipeline's subshell, so that what it starts is ended when the script ends.
+samples=$(mktemp)
+at_exit rm -f "$samples"
+on_display >"$samples"
+awk -v s="$MEASURE_SECONDS" '
     { name[NR] = $1; cpu[NR] = ($5 - $2) / 1e9 / s * 100; cs[NR] = ($6 - $3) / s
       rss0[NR] = $4 / 1024; rss1[NR] = $7 / 1024 }
     END {
@@ -96,4 +94,4 @@ xvfb-run -a -s "-screen 0 1280x800x24" "$0" --on-display |
                    name[i], cpu[i], cs[i], rss0[i], rss1[i]
         printf "  widget / floor: CPU %.2f, switches %.2f (goals <= 1), RSS %.2f (goal <= 1.15)\n",
                cpu[1] / cpu[2], cs[1] / cs[2], rss1[1] / rss1[2]
-    }'
+    }' "$samples"
