@@ -11,11 +11,10 @@
 source "$(dirname "${BASH_SOURCE[0]}")/lib/setup.sh"
 
 BUILD_DIR=${DAYGILD_PACKAGE_BUILD_DIR:-$ROOT/build-package}
-APP_ID=io.github.daygild.Daygild
 
 # dpkg-shlibdeps and dpkg-buildflags (dpkg-dev) find the libraries and the flags; the rest check
 # the result.
-CHECK_PACKAGES=(dpkg-dev lintian desktop-file-utils appstream file binutils xvfb x11-utils)
+CHECK_PACKAGES=(dpkg-dev lintian desktop-file-utils appstream file binutils "${X_PACKAGES[@]}")
 
 # Every file and link the package installs, nothing else.
 EXPECTED_FILES="/usr/bin/daygild
@@ -26,31 +25,25 @@ EXPECTED_FILES="/usr/bin/daygild
 /usr/share/doc/daygild/copyright
 /usr/share/man/man1/daygild.1.gz
 /usr/share/metainfo/$APP_ID.metainfo.xml
-$(for size in 16 24 32 48 64 128 256; do
+$(for size in "${ICON_SIZES[@]}"; do
     echo "/usr/share/icons/hicolor/${size}x$size/apps/$APP_ID.png"
 done)
 /usr/share/icons/hicolor/scalable/apps/$APP_ID.svg"
 
-fail() {
-    echo "daygild: package check failed: $*" >&2
-    exit 1
-}
-
-step() {
-    printf '\ndaygild: %s (%d s)\n' "$*" "$SECONDS"
+check_failed() {
+    fail "daygild: package check failed: $*"
 }
 
 scratch=$(mktemp -d)
+at_exit rm -rf "$scratch"
+# Whatever ends the check, the package it installed goes again.
 installed_here=false
-app_pid=
-cleanup() {
-    if [ -n "$app_pid" ]; then kill "$app_pid" 2>/dev/null || true; fi
+remove_installed_package() {
     if $installed_here; then
-        apt_get remove -q -y daygild >/dev/null || true
+        apt_get remove -q -y daygild >/dev/null
     fi
-    rm -rf "$scratch"
 }
-trap cleanup EXIT
+at_exit remove_installed_package
 
 install_missing "${BUILD_PACKAGES[@]}" "${CHECK_PACKAGES[@]}"
 if dpkg-query -W -f='${Status}' daygild 2>/dev/null | grep -q 'install ok installed'; then
@@ -74,22 +67,22 @@ rm -rf "$BUILD_DIR/deb"
 cpack --config "$BUILD_DIR/CPackConfig.cmake" -G DEB -B "$BUILD_DIR/deb" >/dev/null
 debs=("$BUILD_DIR"/deb/daygild_*.deb)
 if [ ${#debs[@]} -ne 1 ] || [ ! -f "${debs[0]}" ]; then
-    fail "expected one daygild_*.deb, found: ${debs[*]}"
+    check_failed "expected one daygild_*.deb, found: ${debs[*]}"
 fi
 deb=${debs[0]}
 echo "daygild: built $deb"
 
 step "checking the control fields"
 field() { dpkg-deb --field "$deb" "$1"; }
-[ "$(field Package)" = daygild ] || fail "package name $(field Package)"
-[ "$(field Section)" = utils ] || fail "section $(field Section)"
+[ "$(field Package)" = daygild ] || check_failed "package name $(field Package)"
+[ "$(field Section)" = utils ] || check_failed "section $(field Section)"
 depends=$(field Depends)
 echo "Depends: $depends"
 echo "Recommends: $(field Recommends)"
 for needed in 'fonts-wqy-microhei | fonts-noto-cjk' qt6-qpa-plugins libqt6widgets6 libc6; do
-    [[ ", $depends," == *", $needed"[\ ,]* ]] || fail "Depends lacks $needed"
+    [[ ", $depends," == *", $needed"[\ ,]* ]] || check_failed "Depends lacks $needed"
 done
-[ "$(field Recommends)" = fonts-inter ] || fail "Recommends: $(field Recommends)"
+[ "$(field Recommends)" = fonts-inter ] || check_failed "Recommends: $(field Recommends)"
 
 step "checking the files"
 root=$scratch/root
@@ -98,33 +91,33 @@ actual=$(cd "$root" && find . \( -type f -o -type l \) | sed 's|^\.||' | LC_ALL=
 expected=$(LC_ALL=C sort <<<"$EXPECTED_FILES")
 if [ "$actual" != "$expected" ]; then
     diff <(echo "$expected") <(echo "$actual") >&2 || true
-    fail "the package's files differ from the expected list (- expected, + found)"
+    check_failed "the package's files differ from the expected list (- expected, + found)"
 fi
 echo "$actual"
 [ "$(readlink "$root/usr/bin/daygild")" = ../lib/daygild/daygild ] ||
-    fail "usr/bin/daygild links to $(readlink "$root/usr/bin/daygild")"
-[ -x "$root/usr/lib/daygild/daygild" ] || fail "the program is not executable"
-for size in 16 24 32 48 64 128 256; do
+    check_failed "usr/bin/daygild links to $(readlink "$root/usr/bin/daygild")"
+[ -x "$root/usr/lib/daygild/daygild" ] || check_failed "the program is not executable"
+for size in "${ICON_SIZES[@]}"; do
     picture=$(file -b "$root/usr/share/icons/hicolor/${size}x$size/apps/$APP_ID.png")
-    [[ $picture == "PNG image data, $size x $size,"* ]] || fail "${size}x$size icon is $picture"
+    [[ $picture == "PNG image data, $size x $size,"* ]] || check_failed "${size}x$size icon is $picture"
 done
 
 step "Debian's checks: lintian"
 # Every tag lintian knows, the pedantic and experimental ones too, with its explanation; an error
 # or a warning fails the check.
 lintian --info --display-info --pedantic --display-experimental --fail-on error,warning \
-    "$deb" 2>&1 | grep -v '^running with root privileges' || fail "lintian found errors or warnings"
+    "$deb" 2>&1 | grep -v '^running with root privileges' || check_failed "lintian found errors or warnings"
 echo "daygild: lintian passed"
 
 step "checking the program's hardening"
 program=$root/usr/lib/daygild/daygild
 hardening=$(readelf -d "$program"; readelf -lW "$program"; readelf -W --dyn-syms "$program")
 for mark in 'BIND_NOW' 'Flags: NOW PIE' 'GNU_RELRO' '__stack_chk_fail@' '_chk@GLIBC'; do
-    grep -q -F -e "$mark" <<<"$hardening" || fail "the program lacks $mark"
+    grep -q -F -e "$mark" <<<"$hardening" || check_failed "the program lacks $mark"
 done
 echo "daygild: BIND_NOW, PIE, RELRO, the stack protector and fortified calls:" \
     "$(grep -o -E '__[a-z_]+_chk' <<<"$hardening" | sort -u | tr '\n' ' ')"
-! readelf -p .comment "$program" 2>&1 | grep -q GCC || fail "the program keeps its .comment"
+! readelf -p .comment "$program" 2>&1 | grep -q GCC || check_failed "the program keeps its .comment"
 
 step "validating the launcher and the software-centre entry"
 desktop-file-validate "$root/usr/share/applications/$APP_ID.desktop"
@@ -138,84 +131,70 @@ if ! apt_get install -q -y "$deb"; then
     apt_get update -q
     apt_get install -q -y "$deb"
 fi
-[ "$(readlink -f /usr/bin/daygild)" = /usr/lib/daygild/daygild ] || fail "/usr/bin/daygild"
-[ "$(command -v daygild)" = /usr/bin/daygild ] || fail "daygild is not found on PATH"
+[ "$(readlink -f /usr/bin/daygild)" = /usr/lib/daygild/daygild ] || check_failed "/usr/bin/daygild"
+[ "$(command -v daygild)" = /usr/bin/daygild ] || check_failed "daygild is not found on PATH"
 # Answered without a display, with the package's version.
-said=$(env -u DISPLAY -u WAYLAND_DISPLAY daygild --version) || fail "daygild --version failed"
-[ "$said" = "daygild $(field Version)" ] || fail "daygild --version says: $said"
+said=$(env -u DISPLAY -u WAYLAND_DISPLAY daygild --version) || check_failed "daygild --version failed"
+[ "$said" = "daygild $(field Version)" ] || check_failed "daygild --version says: $said"
 echo "daygild --version: $said"
 
 step "starting the installed program"
 # Its own settings, configuration and runtime folders, so that it touches nothing of the user's.
 export APPDATA=$scratch/appdata XDG_RUNTIME_DIR=$scratch/runtime XDG_CONFIG_HOME=$scratch/config
 mkdir -p "$APPDATA" && mkdir -m 700 "$XDG_RUNTIME_DIR"
-QT_QPA_PLATFORM=offscreen daygild 2>"$scratch/stderr" &
+start_process daygild-offscreen env QT_QPA_PLATFORM=offscreen daygild
 app_pid=$!
 sleep 2
-kill -0 "$app_pid" 2>/dev/null || {
-    cat "$scratch/stderr" >&2
-    fail "the program ended within 2 s of its start"
-}
-kill "$app_pid"
-wait "$app_pid" 2>/dev/null || true
-app_pid=
-if [ -s "$scratch/stderr" ]; then
-    echo "daygild: the program said:" && cat "$scratch/stderr"
+! process_ended "$app_pid" || check_failed "the program ended within 2 s of its start"
+stop_process "$app_pid"
+if [ -s "$LOG_DIR/daygild-offscreen.log" ]; then
+    echo "daygild: the program said:" && cat "$LOG_DIR/daygild-offscreen.log"
 fi
 echo "daygild: ran for 2 s on the offscreen platform"
 # Start at login is the user's choice, made in the widget; neither the package nor a first start
 # makes an entry.
-[ ! -e "$XDG_CONFIG_HOME/autostart" ] || fail "the program made a start-at-login entry by itself"
+[ ! -e "$XDG_CONFIG_HOME/autostart" ] || check_failed "the program made a start-at-login entry by itself"
 
 # On a real X server the window carries the icon it found beside the resolved program, and the
 # window class that the launcher's StartupWMClass names.
-# An X server of its own, on a display number it picks itself (xvfb-run -a can take one that a
-# server started beside it takes too); what the program says is kept for a failure.
-cat >"$scratch/window.sh" <<'EOF'
-set -euo pipefail
-logs=$1
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$logs/display" 2>"$logs/xvfb.log" &
-xvfb=$!
-pid=
-trap 'kill $pid $xvfb 2>/dev/null || true' EXIT
-for _ in $(seq 1200); do [ -s "$logs/display" ] && break; sleep 0.1; done
-DISPLAY=:$(cat "$logs/display")
-export DISPLAY
-daygild 2>"$logs/daygild.log" &
-pid=$!
-for _ in $(seq 1200); do
-    xprop -name Daygild WM_CLASS >/dev/null 2>&1 && break
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-done
-xprop -name Daygild WM_CLASS
-icon=$(xprop -name Daygild -notype 32c _NET_WM_ICON)
-echo "${icon:0:40}"
-EOF
+installed_window() {
+    local icon
+    icon=$(xprop -id "$WINDOW" -notype 32c _NET_WM_ICON) || return 1
+    xprop -id "$WINDOW" WM_CLASS || return 1
+    echo "${icon:0:40}"
+}
 # An X server that goes away under the program (another one's cleanup on a shared machine) is
-# not the package's fault: three tries, each with its output shown when it fails.
+# not the package's fault: three tries, each on an X server of its own, with what was said shown
+# when one fails.
 for try in 1 2 3; do
-    if window=$(bash "$scratch/window.sh" "$scratch"); then
-        break
+    start_x_server 1280x1024x24
+    start_process daygild-x11 daygild
+    app_pid=$!
+    window=
+    if wait_for_window 120 "$PRODUCT_NAME" "$app_pid"; then
+        window=$(installed_window) || window=
     fi
-    cat "$scratch/xvfb.log" "$scratch/daygild.log" >&2
-    [ "$try" -lt 3 ] || fail "the installed program showed no window on Xvfb in 3 tries"
+    stop_process "$app_pid"
+    stop_x_server
+    [ -z "$window" ] || break
+    [ "$try" -lt 3 ] || check_failed "the installed program showed no window on Xvfb in 3 tries"
+    show_logs
     echo "daygild: no window on Xvfb (try $try of 3); once more on a new X server" >&2
 done
 echo "$window"
-[[ $window == *'WM_CLASS(STRING) = "daygild", "daygild"'* ]] || fail "the window class is not daygild"
-[[ $window == *'_NET_WM_ICON = '[1-9]* ]] || fail "the window has no icon"
+[[ $window == *'WM_CLASS(STRING) = "daygild", "daygild"'* ]] || check_failed "the window class is not daygild"
+[[ $window == *'_NET_WM_ICON = '[1-9]* ]] || check_failed "the window has no icon"
 grep -qx 'StartupWMClass=daygild' /usr/share/applications/$APP_ID.desktop ||
-    fail "the launcher names another window class"
+    check_failed "the launcher names another window class"
 
 step "removing the package"
 apt_get remove -q -y daygild
 installed_here=false
 ! dpkg-query -W -f='${Status}' daygild 2>/dev/null | grep -q 'install ok installed' ||
-    fail "the package is still installed"
+    check_failed "the package is still installed"
 while read -r path; do
-    if [ -e "$path" ] || [ -L "$path" ]; then fail "$path is left after removal"; fi
+    if [ -e "$path" ] || [ -L "$path" ]; then check_failed "$path is left after removal"; fi
 done <<<"$EXPECTED_FILES"
-[ ! -e /usr/lib/daygild ] || fail "/usr/lib/daygild is left after removal"
+[ ! -e /usr/lib/daygild ] || check_failed "/usr/lib/daygild is left after removal"
 
 step "the package is good: $deb"
