@@ -7,41 +7,19 @@
 source "$(dirname "${BASH_SOURCE[0]}")/lib/setup.sh"
 
 minutes=${1:-30}
-install_missing "${BUILD_PACKAGES[@]}" xvfb xauth openbox xdotool
+install_missing "${BUILD_PACKAGES[@]}" "${X_PACKAGES[@]}"
 build daygild >/dev/null
 
 work=$(mktemp -d)
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-display=90
-while [ -e "/tmp/.X11-unix/X$display" ]; do display=$((display + 1)); done
-export DISPLAY=":$display"
-unset WAYLAND_DISPLAY QT_QPA_PLATFORM
-Xvfb "$DISPLAY" -screen 0 1920x1080x24 -nolisten tcp 2>/dev/null &
-pids+=($!)
-for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.1; done
-openbox >/dev/null 2>&1 &
-pids+=($!)
-sleep 1
-APPDATA="$work" "$BUILD_DIR/app/daygild" 2>/dev/null &
+at_exit rm -rf "$work"
+start_x_server --openbox
+start_process daygild env APPDATA="$work" "$BUILD_DIR/app/daygild"
 widget=$!
-pids+=($widget)
-window=
-for _ in $(seq 100); do
-    window=$(xdotool search --onlyvisible --name '^Daygild$' 2>/dev/null | head -n 1) && [ -n "$window" ] && break
-    sleep 0.1
-done
-[ -n "$window" ] || { echo "long-run: the widget did not show" >&2; exit 1; }
+wait_for_window 120 "$PRODUCT_NAME" "$widget" || fail "long-run: the widget did not show"
 
 click_at() { # x y in window coordinates, clicks
     local position x y
-    position=$(xdotool getwindowgeometry "$window" | sed -n 's/.*Position: \(-\?[0-9]*\),\(-\?[0-9]*\).*/\1 \2/p')
+    position=$(xdotool getwindowgeometry "$WINDOW" | sed -n 's/.*Position: \(-\?[0-9]*\),\(-\?[0-9]*\).*/\1 \2/p')
     read -r x y <<<"$position"
     xdotool mousemove $((x + $1)) $((y + $2)) click --repeat "$3" --delay 80 1
 }
@@ -53,7 +31,7 @@ start=$(date +%s)
 end=$((start + minutes * 60))
 next_edit=$((start + 30))
 while [ "$(date +%s)" -lt "$end" ]; do
-    kill -0 "$widget" 2>/dev/null || { echo "long-run: the widget ended early" >&2; exit 1; }
+    ! process_ended "$widget" || fail "long-run: the widget ended early"
     now=$(date +%s)
     rss=$(awk '/^VmRSS:/ {print $2}' "/proc/$widget/status")
     cpu=$(awk -v t="$ticks" '{printf "%.2f", ($14 + $15) / t}' "/proc/$widget/stat")
