@@ -4,20 +4,19 @@
 # daygild.exe, assets/goldmere.ico, LICENSE.txt and THIRD-PARTY-NOTICES.txt. build-windows.sh makes
 # daygild-<version>-win64.msi from the zip's folder; the installer check under Wine also makes one
 # of a lower version, to upgrade from.
-set -euo pipefail
+# shellcheck source=tools/lib/setup.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../lib/setup.sh"
 
-ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 [ $# -eq 3 ] || { echo "usage: $0 VERSION FOLDER OUTPUT" >&2; exit 2; }
 version=$1 folder=$2 output=$3
 
 # The entry in Settings → Apps carries both names; the Start menu shows the one the Linux
 # launcher shows on a Chinese desktop.
-PRODUCT_NAME='日进斗金 (Daygild)'
-SHORTCUT_NAME='日进斗金'
-DOWNGRADE_MESSAGE='已经安装了更新版本的日进斗金 (Daygild)。'
+ENTRY_NAME="$CHINESE_NAME ($PRODUCT_NAME)"
+DOWNGRADE_MESSAGE="已经安装了更新版本的${ENTRY_NAME}。"
 
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+at_exit rm -rf "$work"
 
 # wixl takes sources only by paths relative to the folder it runs in.
 for file in daygild.exe assets/goldmere.ico LICENSE.txt THIRD-PARTY-NOTICES.txt; do
@@ -53,12 +52,13 @@ epoch=${SOURCE_DATE_EPOCH:-$(git -C "$ROOT" log -1 --format=%ct)}
 printf '\r\n\r\n65001\t_ForceCodepage\r\n' >"$work/_ForceCodepage.idt"
 msibuild "$work/daygild.msi" -i "$work/_ForceCodepage.idt"
 msibuild "$work/daygild.msi" \
-    -q "UPDATE \`Property\` SET \`Value\` = '$PRODUCT_NAME' WHERE \`Property\` = 'ProductName'" \
-    -q "UPDATE \`Shortcut\` SET \`Name\` = '$SHORTCUT_NAME' WHERE \`Shortcut\` = 'StartMenuShortcut'" \
+    -q "UPDATE \`Property\` SET \`Value\` = '$ENTRY_NAME' WHERE \`Property\` = 'ProductName'" \
+    -q "UPDATE \`Shortcut\` SET \`Name\` = '$CHINESE_NAME' WHERE \`Shortcut\` = 'StartMenuShortcut'" \
     -q "UPDATE \`LaunchCondition\` SET \`Description\` = '$DOWNGRADE_MESSAGE'"
-msibuild "$work/daygild.msi" -s "Daygild $version" "The Daygild developers" "x64;1033" "$package_code"
+msibuild "$work/daygild.msi" -s "$PRODUCT_NAME $version" "The $PRODUCT_NAME developers" "x64;1033" \
+    "$package_code"
 
-for check in "Property:ProductName	$PRODUCT_NAME" "Shortcut:StartMenuShortcut	ProgramMenuFolder	$SHORTCUT_NAME	" \
+for check in "Property:ProductName	$ENTRY_NAME" "Shortcut:StartMenuShortcut	ProgramMenuFolder	$CHINESE_NAME	" \
              "LaunchCondition:NOT WIX_DOWNGRADE_DETECTED	$DOWNGRADE_MESSAGE"; do
     msiinfo export "$work/daygild.msi" "${check%%:*}" | tr -d '\r' | grep -q -F "${check#*:}" || {
         echo "daygild: the installer's ${check%%:*} table lacks: ${check#*:}" >&2

@@ -1,33 +1,24 @@
+# shellcheck shell=bash
 # The installer under Wine, on a fresh Wine prefix of its own: a silent install of an older
 # version (files, Start menu shortcut, uninstall entry), the installed daygild.exe showing its
 # window, an upgrade while it runs (it is closed and ends), an upgrade that keeps the settings
 # bytes, and a silent uninstall that removes the program, its folder,
 # the shortcut, the entry and a Run value naming it, but keeps the settings file and a Run value
-# naming another copy. Sourced by test-windows.sh after e2e-wine.sh (whose wait_for it uses).
+# naming another copy. Sourced by test-windows.sh after the end-to-end checks.
 
 MSI_FILE=$(ls "$WINDOWS_BUILD_DIR"/daygild-*-win64.msi)
 STAGE_EXE=$(ls "$WINDOWS_BUILD_DIR"/zip/daygild-*-win64/daygild.exe)
 INSTALLER_PREFIX=$WINDOWS_BUILD_DIR/wine-prefix-installer
-INSTALLER=$(mktemp -d)
 RUN_KEY='HKCU\Software\Microsoft\Windows\CurrentVersion\Run'
-PRODUCT_NAME='日进斗金 (Daygild)'
+# The name of the entry in Settings → Apps.
+ENTRY_NAME="$CHINESE_NAME ($PRODUCT_NAME)"
 
-widget_pid=
-installer_cleanup() {
-    if [ -n "$widget_pid" ] && kill -0 "$widget_pid" 2>/dev/null; then
-        kill "$widget_pid" 2>/dev/null || true
-    fi
-    WINEPREFIX=$INSTALLER_PREFIX wineserver -k 2>/dev/null || true
-    rm -rf "$INSTALLER"
-}
-trap "installer_cleanup; e2e_cleanup; x_cleanup" EXIT
+installer=$(mktemp -d)
+at_exit rm -rf "$installer"
+at_exit stop_wine "$INSTALLER_PREFIX"
 
 installer_fail() {
-    echo "daygild: Windows installer check failed: $*" >&2
-    for log in "$INSTALLER"/*.log; do
-        [ -s "$log" ] && { echo "--- $log"; tail -n 60 "$log"; }
-    done >&2
-    exit 1
+    fail "daygild: Windows installer check failed: $*"
 }
 
 iwine() { "$ROOT/tools/windows/wine-run.sh" "$INSTALLER_PREFIX" "$@"; }
@@ -37,21 +28,21 @@ windows_path() { iwine winepath -w "$1" | tr -d '\r'; }
 msiexec_quiet() {
     local name=$1
     shift
-    timeout 600 "$ROOT/tools/windows/wine-run.sh" "$INSTALLER_PREFIX" msiexec "$@" /qn \
-        /l*v "$(windows_path "$INSTALLER/msiexec-$name.log")" >"$INSTALLER/$name.log" 2>&1 ||
+    logged "$name" timeout 600 "$ROOT/tools/windows/wine-run.sh" "$INSTALLER_PREFIX" msiexec "$@" \
+        /qn /l*v "$(windows_path "$LOG_DIR/msiexec-$name.log")" ||
         installer_fail "msiexec $* ($name) ended with status $?"
 }
 
 # The uninstall entries with our name, as text. Windows keeps a per-user install's entry under
 # HKCU; Wine 8 writes every entry under HKLM, so both are read.
 uninstall_entries() {
-    local root
-    for root in HKCU HKLM; do
-        rm -f "$INSTALLER/entries.reg"
-        iwine reg export "$root\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall" \
-            "$(windows_path "$INSTALLER/entries.reg")" /y >/dev/null 2>&1 || continue
-        iconv -f UTF-16 -t UTF-8 "$INSTALLER/entries.reg" | tr -d '\r'
-    done | awk -v name="\"DisplayName\"=\"$PRODUCT_NAME\"" '
+    local hive
+    for hive in HKCU HKLM; do
+        rm -f "$installer/entries.reg"
+        iwine reg export "$hive\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall" \
+            "$(windows_path "$installer/entries.reg")" /y >/dev/null 2>&1 || continue
+        iconv -f UTF-16 -t UTF-8 "$installer/entries.reg" | tr -d '\r'
+    done | awk -v name="\"DisplayName\"=\"$ENTRY_NAME\"" '
         /^\[/ { if (index(entry, name)) printf "%s\n", entry; entry = "" }
         { entry = entry $0 "\n" }
         END { if (index(entry, name)) printf "%s\n", entry }'
@@ -62,10 +53,11 @@ expect_one_entry() {
     entries=$(uninstall_entries)
     [ "$(grep -c '^"DisplayName"=' <<<"$entries")" -eq 1 ] ||
         installer_fail "expected one uninstall entry, found: $entries"
-    grep -q -x "\"DisplayVersion\"=\"$version\"" <<<"$entries" &&
-        grep -q -x '"Publisher"="The Daygild developers"' <<<"$entries" &&
-        grep -q '^"UninstallString"=' <<<"$entries" ||
+    if ! grep -q -x "\"DisplayVersion\"=\"$version\"" <<<"$entries" ||
+        ! grep -q -x "\"Publisher\"=\"The $PRODUCT_NAME developers\"" <<<"$entries" ||
+        ! grep -q '^"UninstallString"=' <<<"$entries"; then
         installer_fail "the uninstall entry lacks version $version, the publisher or the uninstall command: $entries"
+    fi
 }
 
 expect_installed() {
@@ -79,19 +71,21 @@ expect_installed() {
         installer_fail "the shortcut does not start in $install_dir: $(strings -el "$shortcut")"
 }
 
-run_value() { iwine reg query "$RUN_KEY" /v Daygild 2>/dev/null | tr -d '\r' | grep Daygild; }
+run_value() {
+    iwine reg query "$RUN_KEY" /v "$PRODUCT_NAME" 2>/dev/null | tr -d '\r' | grep "$PRODUCT_NAME"
+}
 
-xdotool search --onlyvisible --name '^Daygild$' >/dev/null 2>&1 &&
-    installer_fail "a Daygild window is still open from an earlier check"
+find_window "$PRODUCT_NAME" &&
+    installer_fail "a $PRODUCT_NAME window is still open from an earlier check"
 echo "daygild: creating the fresh Wine prefix $INSTALLER_PREFIX for the installer"
 rm -rf "$INSTALLER_PREFIX"
-iwine wineboot --init >"$INSTALLER/wineboot.log" 2>&1 || installer_fail "wineboot failed"
+logged installer-wineboot iwine wineboot --init || installer_fail "wineboot failed"
 WINEPREFIX=$INSTALLER_PREFIX wineserver --wait
 
 localappdata=$(iwine winepath -u "$(iwine cmd /c 'echo %LOCALAPPDATA%' | tr -d '\r')")
 appdata=$(iwine winepath -u "$(iwine cmd /c 'echo %APPDATA%' | tr -d '\r')")
-install_dir=$localappdata/Programs/Daygild
-shortcut="$appdata/Microsoft/Windows/Start Menu/Programs/日进斗金.lnk"
+install_dir=$localappdata/Programs/$PRODUCT_NAME
+shortcut="$appdata/Microsoft/Windows/Start Menu/Programs/$CHINESE_NAME.lnk"
 settings_file=$appdata/Goldmere/settings.json
 installed_exe=$(windows_path "$install_dir")\\daygild.exe
 
@@ -99,57 +93,56 @@ installed_exe=$(windows_path "$install_dir")\\daygild.exe
 version=$(basename "$MSI_FILE" | sed 's/^daygild-\(.*\)-win64\.msi$/\1/')
 for old in 0.0.1 0.0.2; do
     "$ROOT/tools/windows/build-msi.sh" "$old" "$(dirname "$STAGE_EXE")" \
-        "$INSTALLER/daygild-$old-win64.msi" || installer_fail "could not build the $old installer"
+        "$installer/daygild-$old-win64.msi" || installer_fail "could not build the $old installer"
 done
 
-msiexec_quiet install-0.0.1 /i "$(windows_path "$INSTALLER/daygild-0.0.1-win64.msi")"
+msiexec_quiet install-0.0.1 /i "$(windows_path "$installer/daygild-0.0.1-win64.msi")"
 expect_installed
 expect_one_entry 0.0.1
-echo "daygild: 0.0.1 installed silently: program, icon, Start menu shortcut 日进斗金, uninstall entry"
+echo "daygild: 0.0.1 installed silently: program, icon, Start menu shortcut $CHINESE_NAME, uninstall entry"
 
-iwine "$install_dir/daygild.exe" >"$INSTALLER/daygild.log" 2>&1 &
+start_process daygild-installed "$ROOT/tools/windows/wine-run.sh" "$INSTALLER_PREFIX" \
+    "$install_dir/daygild.exe"
 widget_pid=$!
-find_widget() { xdotool search --onlyvisible --name '^Daygild$' | grep -q .; }
-wait_for 180 find_widget || installer_fail "the installed daygild.exe showed no window within 180 s;" \
+wait_for_window 180 "$PRODUCT_NAME" "$widget_pid" ||
+    installer_fail "the installed daygild.exe showed no window within 180 s;" \
     "its windows: $(xwininfo -root -tree | grep -i -E 'daygild|coinhaven')"
 echo "daygild: the installed daygild.exe shows its window"
 
 # The upgrade closes the running widget (it saves and ends) before it replaces the program.
-msiexec_quiet upgrade-0.0.2 /i "$(windows_path "$INSTALLER/daygild-0.0.2-win64.msi")"
-widget_running() { local state; state=$(ps -o stat= -p "$widget_pid") && [[ $state != Z* ]]; }
-wait_for 60 eval '! widget_running' || installer_fail "the upgrade left daygild.exe running"
-wait "$widget_pid" || installer_fail "daygild.exe, closed by the upgrade, ended with status $?"
-widget_pid=
+msiexec_quiet upgrade-0.0.2 /i "$(windows_path "$installer/daygild-0.0.2-win64.msi")"
+wait_for 60 process_ended "$widget_pid" || installer_fail "the upgrade left daygild.exe running"
+reap "$widget_pid" || installer_fail "daygild.exe, closed by the upgrade, ended with status $?"
 [ -s "$settings_file" ] || installer_fail "the widget closed by the upgrade saved no settings"
 expect_installed
 expect_one_entry 0.0.2
 echo "daygild: upgrading to 0.0.2 closed the running widget, which saved; one entry"
 
 printf '{\r\n  "monthly_salary": "12,345",\r\n  "workdays": "22",\r\n  "start_time": "08:30",\r\n  "end_time": "17:30",\r\n  "x": 100,\r\n  "y": 200,\r\n  "topmost": false\r\n}' >"$settings_file"
-cp "$settings_file" "$INSTALLER/settings.json"
+cp "$settings_file" "$installer/settings.json"
 msiexec_quiet upgrade /i "$(windows_path "$MSI_FILE")"
 expect_installed
 expect_one_entry "$version"
 cmp -s "$STAGE_EXE" "$install_dir/daygild.exe" || installer_fail "the installed daygild.exe is not the zip's"
-cmp -s "$INSTALLER/settings.json" "$settings_file" || installer_fail "the upgrade changed the settings file"
+cmp -s "$installer/settings.json" "$settings_file" || installer_fail "the upgrade changed the settings file"
 echo "daygild: upgrading to $version kept one entry and the settings bytes"
 
 # Wine runs the older version's uninstall within an upgrade without UPGRADINGPRODUCTCODE, which
 # on Windows keeps a Run value through upgrades; so the value is only set now.
-iwine reg add "$RUN_KEY" /v Daygild /d "\"$installed_exe\"" /f >/dev/null
+iwine reg add "$RUN_KEY" /v "$PRODUCT_NAME" /d "\"$installed_exe\"" /f >/dev/null
 run_value | grep -q -F "\"$installed_exe\"" || installer_fail "could not set the Run value"
 
 msiexec_quiet uninstall /x "$(windows_path "$MSI_FILE")"
 [ ! -e "$install_dir" ] || installer_fail "the uninstall left $install_dir: $(find "$install_dir")"
 [ ! -e "$shortcut" ] || installer_fail "the uninstall left the shortcut"
 [ -z "$(uninstall_entries)" ] || installer_fail "the uninstall left its entry: $(uninstall_entries)"
-cmp -s "$INSTALLER/settings.json" "$settings_file" || installer_fail "the uninstall changed the settings file"
+cmp -s "$installer/settings.json" "$settings_file" || installer_fail "the uninstall changed the settings file"
 run_value >/dev/null && installer_fail "the uninstall left the Run value naming it: $(run_value)"
 echo "daygild: the silent uninstall removed program, folder, shortcut, entry and Run value; settings kept"
 
 # A Run value naming another copy (the zip's, say) is the user's, and stays.
 msiexec_quiet install-again /i "$(windows_path "$MSI_FILE")"
-iwine reg add "$RUN_KEY" /v Daygild /d '"C:\Tools\Daygild\daygild.exe"' /f >/dev/null
+iwine reg add "$RUN_KEY" /v "$PRODUCT_NAME" /d '"C:\Tools\Daygild\daygild.exe"' /f >/dev/null
 msiexec_quiet uninstall-again /x "$(windows_path "$MSI_FILE")"
 run_value | grep -q -F '"C:\Tools\Daygild\daygild.exe"' ||
     installer_fail "the uninstall removed a Run value naming another copy"
