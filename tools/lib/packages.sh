@@ -85,7 +85,8 @@ install_missing() {
         echo "daygild: $reason, so nothing is installed; the build needs"
         echo "  Qt 6 Widgets and Test, Qt's translations, RapidJSON, CMake, Ninja, a C++20 compiler,"
         echo "  fonts with Chinese glyphs"
-        echo "  and for the tests Xvfb, openbox, xdotool, xprop, xmessage, ImageMagick, libfiu, gio"
+        echo "  and for the tests Xvfb, openbox, xdotool, xprop, xmessage, ImageMagick, libfiu, gio,"
+        echo "  shellcheck"
         return 0
     fi
     for package in "$@"; do
