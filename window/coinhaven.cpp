@@ -30,6 +30,7 @@
 #include "window/window_actions.h"
 #include "window/window_menu.h"
 #include "window/window_placement.h"
+#include "window/window_sight.h"
 
 namespace {
 
@@ -101,6 +102,8 @@ Coinhaven::Coinhaven(SettingsLocations locations, NowSource now, QWidget *parent
                           [this](const FileEdits &edits) { _take_file_values(edits); });
     QTimer::singleShot(CORNERS_AFTER_START_MS, this, &Coinhaven::_apply_rounded_window);
 
+    _sight = new WindowSight(this);
+    connect(_sight, &WindowSight::seen_changed, this, &Coinhaven::_see);
     _refresh_timer.setSingleShot(true);
     connect(&_refresh_timer, &QTimer::timeout, this, &Coinhaven::_update_earnings);
     _animation_timer.setSingleShot(true);
@@ -109,8 +112,15 @@ Coinhaven::Coinhaven(SettingsLocations locations, NowSource now, QWidget *parent
     _animate_gold_effect();
 }
 
+// The window's teardown may expose it once more, when nothing of the widget is left to wake.
+Coinhaven::~Coinhaven() {
+    delete _sight;
+}
+
 void Coinhaven::closeEvent(QCloseEvent *event) {
     _save_config();
+    // The window's last exposure must not start them again.
+    disconnect(_sight, nullptr, this, nullptr);
     _refresh_timer.stop();
     _animation_timer.stop();
     event->accept();
@@ -195,14 +205,37 @@ void Coinhaven::_update_earnings() {
         _amount_band->announce_reading();
         _progress_canvas->announce_reading();
     }
-    _refresh_timer.start(REFRESH_INTERVAL_MS);
+    if (_sight->seen()) {
+        _refresh_timer.start(REFRESH_INTERVAL_MS);
+    }
 }
 
 void Coinhaven::_animate_gold_effect() {
     ++_animation_tick;
     _amount_band->show_frame(_animation_tick);
     // Armed when the frame is done, so a slow frame delays the animation instead of piling up.
-    _animation_timer.start(ANIMATION_INTERVAL_MS);
+    if (_sight->seen()) {
+        _animation_timer.start(ANIMATION_INTERVAL_MS);
+    }
+}
+
+// Unseen, the window sleeps: no timer wakes the program. Seen again, it shows the figures of this
+// moment in the first picture, and the stars go on from where they stopped.
+void Coinhaven::_see(bool seen) {
+    if (seen) {
+        _update_earnings();
+        _animate_gold_effect();
+    } else {
+        _refresh_timer.stop();
+        _animation_timer.stop();
+    }
+}
+
+// A screen reader may ask for the figures while the window sleeps.
+void Coinhaven::_read_now() {
+    if (!_sight->seen()) {
+        _update_earnings();
+    }
 }
 
 void Coinhaven::_configure_window() {
@@ -273,6 +306,8 @@ void Coinhaven::_bind_events() {
     }
     // A double click on the amount opens the settings, as the page button does.
     connect(_amount_band, &AmountBand::double_clicked, this, &Coinhaven::_toggle_page);
+    connect(_amount_band, &AmountCanvas::reading_wanted, this, &Coinhaven::_read_now);
+    connect(_progress_canvas, &ProgressCanvas::reading_wanted, this, &Coinhaven::_read_now);
     // Escape acts whichever element has the focus, the fields included. Only a fresh press
     // counts: a held key repeats, and its repeats would go on from the page it returned to (or
     // the menu it closed) and close the widget.

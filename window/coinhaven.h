@@ -22,6 +22,7 @@ class SettingsPage;
 class TitleBar;
 class WindowActions;
 class WindowMenu;
+class WindowSight;
 
 using NowSource = std::function<Moment()>;
 
@@ -37,6 +38,7 @@ class Coinhaven : public QWidget {
     // Tests and tools pass a folder of their own and a fixed moment.
     explicit Coinhaven(SettingsLocations locations, NowSource now = local_now,
                        QWidget *parent = nullptr);
+    ~Coinhaven() override;
 
     // Writes the settings at once and keeps running: an ending session asks for this before it
     // closes the windows, and a logout may still be cancelled.
@@ -65,6 +67,8 @@ class Coinhaven : public QWidget {
     bool _is_on_top() const;
     void _update_earnings();
     void _animate_gold_effect();
+    void _see(bool seen);
+    void _read_now();
     void _toggle_page();
     void _toggle_topmost();
     void _drag_to(QPoint top_left);
@@ -88,8 +92,10 @@ class Coinhaven : public QWidget {
         QPoint to;
     };
     std::optional<Lift> _lift;
+    // Both run only while the window can be seen: nobody sees a frame or a figure otherwise.
     QTimer _refresh_timer;
     QTimer _animation_timer;
+    WindowSight *_sight = nullptr;
 
     // The settings in the fields and the figures shown, each named after itself for tests and
     // tools that reach them as an edit would.

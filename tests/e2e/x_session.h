@@ -69,6 +69,9 @@ class XSession {
     // then tells what they printed.
     bool start();
 
+    // Ends the window manager: the programs' windows stay as they are, unmanaged.
+    void stop_window_manager() { _window_manager.reset(); }
+
     // The environment of a program that runs on this display as on a desktop.
     QProcessEnvironment environment() const { return _environment; }
 
