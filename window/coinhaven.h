@@ -59,6 +59,8 @@ class Coinhaven : public QWidget {
     void _bind_events();
     void _handle_escape();
     void _open_menu_from_keyboard();
+    SettingsPage *_settings();
+    WindowMenu *_window_menu();
     void _apply_rounded_window();
     void _schedule_save();
     void _save_config();
@@ -110,9 +112,9 @@ class Coinhaven : public QWidget {
     // The parts the window changes or wires after it is built; the rest live in the element tree.
     WindowActions *_actions = nullptr;
     TitleBar *_title_bar = nullptr;
-    WindowMenu *_menu = nullptr;
+    WindowMenu *_menu = nullptr;  // see _window_menu()
     MainPage *_main_page = nullptr;
-    SettingsPage *_settings_page = nullptr;
+    SettingsPage *_settings_page = nullptr;  // see _settings()
     AmountBand *_amount_band = nullptr;
     ProgressCanvas *_progress_canvas = nullptr;
 };
