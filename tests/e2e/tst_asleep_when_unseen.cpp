@@ -75,14 +75,8 @@ class TestAsleepWhenUnseen : public QObject {
         QProcessEnvironment environment = x11.environment();
         environment.insert("APPDATA", appdata->path());
         widget = std::make_unique<Child>(DAYGILD_EXE, QStringList{}, environment);
-        QVERIFY2(wait_until(
-                     [&] {
-                         window = xdotool({"search", "--onlyvisible", "--name", "^Daygild$"})
-                                      .section('\n', 0, 0);
-                         return !window.isEmpty();
-                     },
-                     START_WAIT_MS),
-                 qPrintable(said()));
+        window = x11.wait_for_window_named("^Daygild$");
+        QVERIFY2(!window.isEmpty(), qPrintable(said()));
         QVERIFY2(wake_ups_within(2000) >= LEAST_AWAKE, qPrintable(said()));
     }
     // A window that covers the whole screen, above the widget.

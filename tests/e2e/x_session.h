@@ -78,6 +78,10 @@ class XSession {
     // Runs a tool on this display and gives back its standard output, trimmed.
     QString run(const QString &program, const QStringList &arguments) const;
 
+    // The first window shown on the screen whose name matches `name` (a pattern as xdotool takes
+    // it), waited for as long as a start may take; empty when none showed.
+    QString wait_for_window_named(const QString &name) const;
+
     // Where a window stands on the screen and how large it is, as xdotool reports it; empty
     // when it has no such window.
     QRect window_geometry(const QString &window) const;
