@@ -122,6 +122,11 @@ void AmountCanvas::set_polygon_style(PolygonHandle handle, const QColor &fill, b
     update(paint.dirty);
 }
 
+const QString &AmountCanvas::reading_now() {
+    emit reading_wanted();
+    return _reading;
+}
+
 void AmountCanvas::announce_reading() {
     QAccessibleEvent event(this, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&event);

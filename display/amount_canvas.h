@@ -46,6 +46,12 @@ class AmountCanvas : public QWidget {
     void set_reading(const QString &text) { _reading = text; }
     const QString &reading() const { return _reading; }
     void announce_reading();
+    // What a screen reader is given: the reading, once whoever sets it has been asked for a
+    // current one, since the figures may not follow the clock while nobody sees them.
+    const QString &reading_now();
+
+  signals:
+    void reading_wanted();
 
   protected:
     void paintEvent(QPaintEvent *event) override;

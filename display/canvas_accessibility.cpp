@@ -15,7 +15,7 @@ class AmountCanvasAccessibility : public QAccessibleWidget {
 
     QString text(QAccessible::Text kind) const override {
         if (kind == QAccessible::Name) {
-            return static_cast<const AmountCanvas *>(widget())->reading();
+            return static_cast<AmountCanvas *>(widget())->reading_now();
         }
         return QAccessibleWidget::text(kind);
     }
@@ -37,19 +37,19 @@ class ProgressCanvasAccessibility : public QAccessibleWidget, public QAccessible
 
     QString text(QAccessible::Text kind) const override {
         if (kind == QAccessible::Value) {
-            return canvas()->reading_text();
+            return canvas()->reading_text_now();
         }
         return QAccessibleWidget::text(kind);
     }
 
-    QVariant currentValue() const override { return canvas()->reading_percent(); }
+    QVariant currentValue() const override { return canvas()->reading_percent_now(); }
     void setCurrentValue(const QVariant &) override {}
     QVariant maximumValue() const override { return 100.0; }
     QVariant minimumValue() const override { return 0.0; }
     QVariant minimumStepSize() const override { return 0.0; }
 
   private:
-    const ProgressCanvas *canvas() const { return static_cast<ProgressCanvas *>(widget()); }
+    ProgressCanvas *canvas() const { return static_cast<ProgressCanvas *>(widget()); }
 };
 
 QAccessibleInterface *canvas_interface(const QString &class_name, QObject *object) {

@@ -110,6 +110,16 @@ void ProgressCanvas::set_reading(double percent, const QString &text) {
     _reading_text = text;
 }
 
+double ProgressCanvas::reading_percent_now() {
+    emit reading_wanted();
+    return _reading_percent;
+}
+
+const QString &ProgressCanvas::reading_text_now() {
+    emit reading_wanted();
+    return _reading_text;
+}
+
 void ProgressCanvas::announce_reading() {
     QAccessibleValueChangeEvent event(this, _reading_percent);
     QAccessible::updateAccessibility(&event);

@@ -35,6 +35,13 @@ class ProgressCanvas : public QWidget {
     double reading_percent() const { return _reading_percent; }
     const QString &reading_text() const { return _reading_text; }
     void announce_reading();
+    // The share as a screen reader is given it, once whoever sets it has been asked for a
+    // current one (see AmountCanvas::reading_now).
+    double reading_percent_now();
+    const QString &reading_text_now();
+
+  signals:
+    void reading_wanted();
 
   protected:
     void paintEvent(QPaintEvent *event) override;

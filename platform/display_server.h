@@ -10,5 +10,7 @@
 // native Wayland window could neither reopen where it was left nor follow the pointer by hand:
 // XWayland is asked for when Qt's X11 platform is there and nobody asked for another one.
 // `platform` and `x_display` are Qt's -platform and -display options, empty when not given; they
-// win over QT_QPA_PLATFORM and DISPLAY, as they do in Qt.
+// win over QT_QPA_PLATFORM and DISPLAY, as they do in Qt. On X11, pictures go to the server
+// through the connection rather than in shared memory, which costs the animation a round trip
+// per frame.
 QString choose_display_server(const QString &platform, const QString &x_display);

@@ -26,6 +26,17 @@ void prefer_xwayland(const QString &platform, const QString &x_display) {
     }
 }
 
+// Qt's X11 platform hands a painted picture to the X server in shared memory, and before it
+// paints into that memory again it waits for the server to have read it: a round trip, and two
+// more wake-ups of the program, at every one of the twelve animation frames a second. The
+// widget repaints a few small boxes per frame, which cost less to send through the connection,
+// which needs no answer.
+void send_pictures_through_the_connection() {
+    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) {
+        qputenv("QT_XCB_NO_MITSHM", "1");
+    }
+}
+
 // Tries a connection the way Qt's X11 platform will. libxcb is loaded only for this, as that
 // platform loads it anyway; where it cannot be loaded, Qt has its own say.
 bool x_server_answers(const QString &x_display) {
@@ -146,6 +157,7 @@ QString choose_display_server(const QString &platform_option, const QString &x_d
         return QStringLiteral("no display (neither DISPLAY nor WAYLAND_DISPLAY is set)");
     }
     prefer_xwayland(platform(), x_display);
+    send_pictures_through_the_connection();
     // Read again: XWayland may have been chosen just now.
     return unreachable_display(platform(), x_display);
 }

@@ -1,5 +1,6 @@
 #include "style/style.h"
 
+#include <QFontDatabase>
 #include <QStringList>
 #include <QToolTip>
 
@@ -9,8 +10,41 @@ QString qstring(std::string_view text) {
     return QString::fromUtf8(text.data(), text.size());
 }
 
-QFont font(std::string_view family, int points, bool bold) {
-    return QFont(qstring(family), points, bold ? QFont::Bold : QFont::Normal);
+// The wished family where the machine has it, else the first of its stand-ins that it has. A
+// family asked for by the name of an installed one spares Qt a search for stand-ins, a sort of
+// every installed face through fontconfig, for each font and script at its first text: most of
+// the work before the first picture. Where none is installed, Qt finds a face as it always does.
+QString installed_family(std::string_view wished, const QStringList &stand_ins) {
+    const QStringList installed = QFontDatabase::families();
+    const QString first = qstring(wished);
+    for (const QString &family : QStringList{first} + stand_ins) {
+        if (installed.contains(family, Qt::CaseInsensitive)) {
+            return family;
+        }
+    }
+    return first;
+}
+
+// The closest kin first: "Microsoft YaHei" on a Windows without the UI cut, then other Windows
+// and Linux faces that have the Chinese characters, never a Latin-only face.
+const QString &interface_family() {
+    static const QString family = installed_family(
+        INTERFACE_FAMILY,
+        {"Microsoft YaHei", "DengXian", "SimHei", "WenQuanYi Micro Hei", "Noto Sans CJK SC",
+         "Source Han Sans SC", "PingFang SC", "Droid Sans Fallback"});
+    return family;
+}
+
+// Windows 10 has no "Segoe UI Variable Display"; its "Segoe UI" bold is the same design.
+const QString &money_family() {
+    static const QString family = installed_family(
+        MONEY_FAMILY,
+        {"Segoe UI", "Inter Display", "Inter", "SF Pro Display", "Noto Sans", "DejaVu Sans"});
+    return family;
+}
+
+QFont font(const QString &family, int points, bool bold) {
+    return QFont(family, points, bold ? QFont::Bold : QFont::Normal);
 }
 
 }  // namespace
@@ -20,25 +54,12 @@ QColor qcolor(std::string_view hex) {
     return QColor::fromString(QLatin1StringView(hex.data(), static_cast<qsizetype>(hex.size())));
 }
 
-void install_font_substitutes() {
-    // The closest kin first: "Microsoft YaHei" on a Windows without the UI cut, then other
-    // Windows and Linux faces that have the Chinese characters, never a Latin-only face.
-    QFont::insertSubstitutions(
-        qstring(INTERFACE_FAMILY),
-        {"Microsoft YaHei", "DengXian", "SimHei", "WenQuanYi Micro Hei", "Noto Sans CJK SC",
-         "Source Han Sans SC", "PingFang SC", "Droid Sans Fallback"});
-    // Windows 10 has no "Segoe UI Variable Display"; its "Segoe UI" bold is the same design.
-    QFont::insertSubstitutions(
-        qstring(MONEY_FAMILY),
-        {"Segoe UI", "Inter Display", "Inter", "SF Pro Display", "Noto Sans", "DejaVu Sans"});
-}
-
 QFont interface_font(int points, bool bold) {
-    return font(INTERFACE_FAMILY, points, bold);
+    return font(interface_family(), points, bold);
 }
 
 QFont money_font(int points) {
-    return font(MONEY_FAMILY, points, true);
+    return font(money_family(), points, true);
 }
 
 void install_tooltip_style() {

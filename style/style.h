@@ -13,11 +13,8 @@ inline constexpr std::string_view MONEY_FAMILY = "Segoe UI Variable Display";
 
 QColor qcolor(std::string_view hex);
 
-// Where the two Windows families are missing, Qt falls back to good installed ones: a CJK sans
-// for the interface texts and a display sans for the money figures. Call once, before any font
-// is used.
-void install_font_substitutes();
-
+// The two families, or where the machine lacks them good installed stand-ins: a CJK sans for the
+// interface texts and a display sans for the money figures.
 QFont interface_font(int points, bool bold = false);
 QFont money_font(int points);
 

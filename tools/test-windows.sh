@@ -36,7 +36,12 @@ if [ ! -f "$WINE_PREFIX/system.reg" ]; then
     WINEPREFIX=$WINE_PREFIX wineserver --wait
 fi
 
-timed "the suites under Wine" ctest --test-dir "$WINDOWS_BUILD_DIR" --output-on-failure -j2
+# One Wine server for the whole run, rather than one started by whichever two suites begin at
+# once each time the last one ended; a suite that hangs all the same fails after 15 minutes with
+# its output instead of holding the run, and none waits on a terminal it does not use.
+WINEPREFIX=$WINE_PREFIX wineserver --persistent
+timed "the suites under Wine" ctest --test-dir "$WINDOWS_BUILD_DIR" --output-on-failure -j2 \
+    --timeout 900 </dev/null
 timed "the end-to-end check" source "$ROOT/tools/windows/e2e-wine.sh"
 timed "the end-to-end check at 144 dpi" source "$ROOT/tools/windows/e2e-wine-144dpi.sh"
 timed "the installer check" source "$ROOT/tools/windows/installer-wine.sh"

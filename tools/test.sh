@@ -19,4 +19,5 @@ TEST_PACKAGES=(xvfb xauth openbox xdotool x11-utils imagemagick desktop-file-uti
 
 install_missing "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 build -DDAYGILD_BUILD_TESTS=ON
-ctest --test-dir "$BUILD_DIR" --output-on-failure -j2 "$@"
+# A suite that hangs fails after 15 minutes with its output instead of holding the run.
+ctest --test-dir "$BUILD_DIR" --output-on-failure -j2 --timeout 900 "$@" </dev/null

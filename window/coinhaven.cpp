@@ -30,6 +30,7 @@
 #include "window/window_actions.h"
 #include "window/window_menu.h"
 #include "window/window_placement.h"
+#include "window/window_sight.h"
 
 namespace {
 
@@ -101,6 +102,8 @@ Coinhaven::Coinhaven(SettingsLocations locations, NowSource now, QWidget *parent
                           [this](const FileEdits &edits) { _take_file_values(edits); });
     QTimer::singleShot(CORNERS_AFTER_START_MS, this, &Coinhaven::_apply_rounded_window);
 
+    _sight = new WindowSight(this);
+    connect(_sight, &WindowSight::seen_changed, this, &Coinhaven::_see);
     _refresh_timer.setSingleShot(true);
     connect(&_refresh_timer, &QTimer::timeout, this, &Coinhaven::_update_earnings);
     _animation_timer.setSingleShot(true);
@@ -109,8 +112,15 @@ Coinhaven::Coinhaven(SettingsLocations locations, NowSource now, QWidget *parent
     _animate_gold_effect();
 }
 
+// The window's teardown may expose it once more, when nothing of the widget is left to wake.
+Coinhaven::~Coinhaven() {
+    delete _sight;
+}
+
 void Coinhaven::closeEvent(QCloseEvent *event) {
     _save_config();
+    // The window's last exposure must not start them again.
+    disconnect(_sight, nullptr, this, nullptr);
     _refresh_timer.stop();
     _animation_timer.stop();
     event->accept();
@@ -168,7 +178,6 @@ void Coinhaven::_take_file_values(const FileEdits &edits) {
 }
 
 void Coinhaven::_configure_styles() {
-    install_font_substitutes();
     install_tooltip_style();
     install_qt_translations();
     QPalette colours = palette();
@@ -195,14 +204,37 @@ void Coinhaven::_update_earnings() {
         _amount_band->announce_reading();
         _progress_canvas->announce_reading();
     }
-    _refresh_timer.start(REFRESH_INTERVAL_MS);
+    if (_sight->seen()) {
+        _refresh_timer.start(REFRESH_INTERVAL_MS);
+    }
 }
 
 void Coinhaven::_animate_gold_effect() {
     ++_animation_tick;
     _amount_band->show_frame(_animation_tick);
     // Armed when the frame is done, so a slow frame delays the animation instead of piling up.
-    _animation_timer.start(ANIMATION_INTERVAL_MS);
+    if (_sight->seen()) {
+        _animation_timer.start(ANIMATION_INTERVAL_MS);
+    }
+}
+
+// Unseen, the window sleeps: no timer wakes the program. Seen again, it shows the figures of this
+// moment in the first picture, and the stars go on from where they stopped.
+void Coinhaven::_see(bool seen) {
+    if (seen) {
+        _update_earnings();
+        _animate_gold_effect();
+    } else {
+        _refresh_timer.stop();
+        _animation_timer.stop();
+    }
+}
+
+// A screen reader may ask for the figures while the window sleeps.
+void Coinhaven::_read_now() {
+    if (!_sight->seen()) {
+        _update_earnings();
+    }
 }
 
 void Coinhaven::_configure_window() {
@@ -240,21 +272,37 @@ void Coinhaven::_build_ui() {
                               _actions->quit_action(), outer);
     place(outer_column, _title_bar,
           {.left = TITLE_BAR_MARGIN, .right = TITLE_BAR_MARGIN, .above = TITLE_BAR_GAP_ABOVE});
-    _menu = new WindowMenu(*_actions, this);
 
     auto *page_container = named_widget("page_container", outer);
     place(outer_column, page_container,
           {.left = PAGE_MARGIN, .right = PAGE_MARGIN, .below = PAGE_GAP_BELOW}, {}, 1);
     _main_page = new MainPage(&status_var, page_container);
-    _settings_page = new SettingsPage(
-        {&salary_var, &workdays_var, &start_var, &end_var, &daily_var, &error_var}, page_container);
     _amount_band = _main_page->amount_band();
     _progress_canvas = _main_page->progress_canvas();
+    column_of(page_container)->addWidget(_main_page, 1);
+}
 
-    auto *pages = column_of(page_container);
-    pages->addWidget(_main_page, 1);
-    pages->addWidget(_settings_page, 1);
-    _settings_page->hide();
+// The settings page and the menu are made when first asked for: few starts open either, and the
+// window shows sooner without them.
+SettingsPage *Coinhaven::_settings() {
+    if (!_settings_page) {
+        QWidget *const page_container = _main_page->parentWidget();
+        _settings_page = new SettingsPage(
+            {&salary_var, &workdays_var, &start_var, &end_var, &daily_var, &error_var},
+            page_container);
+        _settings_page->hide();
+        static_cast<QBoxLayout *>(page_container->layout())->addWidget(_settings_page, 1);
+    }
+    return _settings_page;
+}
+
+WindowMenu *Coinhaven::_window_menu() {
+    if (!_menu) {
+        _menu = new WindowMenu(*_actions, this);
+        // Each opening shows whether the desktop starts the widget at login at that moment.
+        connect(_menu, &QMenu::aboutToShow, _actions, &WindowActions::read_autostart);
+    }
+    return _menu;
 }
 
 void Coinhaven::_bind_events() {
@@ -266,13 +314,13 @@ void Coinhaven::_bind_events() {
     // The menu from the keyboard too, so that every action is there without a mouse.
     connect(_actions->menu_action(), &QAction::triggered, this,
             &Coinhaven::_open_menu_from_keyboard);
-    // Each opening shows whether the desktop starts the widget at login at that moment.
-    connect(_menu, &QMenu::aboutToShow, _actions, &WindowActions::read_autostart);
     for (TextVariable *field : {&salary_var, &workdays_var, &start_var, &end_var}) {
         connect(field, &TextVariable::written, this, &Coinhaven::_schedule_save);
     }
     // A double click on the amount opens the settings, as the page button does.
     connect(_amount_band, &AmountBand::double_clicked, this, &Coinhaven::_toggle_page);
+    connect(_amount_band, &AmountCanvas::reading_wanted, this, &Coinhaven::_read_now);
+    connect(_progress_canvas, &ProgressCanvas::reading_wanted, this, &Coinhaven::_read_now);
     // Escape acts whichever element has the focus, the fields included. Only a fresh press
     // counts: a held key repeats, and its repeats would go on from the page it returned to (or
     // the menu it closed) and close the widget.
@@ -321,11 +369,11 @@ void Coinhaven::contextMenuEvent(QContextMenuEvent *event) {
         _open_menu_from_keyboard();
         return;
     }
-    _menu->popup(event->globalPos());
+    _window_menu()->popup(event->globalPos());
 }
 
 void Coinhaven::_open_menu_from_keyboard() {
-    _menu->open_from_keyboard(_title_bar->below_title());
+    _window_menu()->open_from_keyboard(_title_bar->below_title());
 }
 
 void Coinhaven::_handle_escape() {
@@ -339,12 +387,13 @@ void Coinhaven::_handle_escape() {
 void Coinhaven::_toggle_page() {
     const QPoint top_left = pos();
     settings_open = !settings_open;
+    SettingsPage *const settings_page = _settings();
     _main_page->setVisible(!settings_open);
-    _settings_page->setVisible(settings_open);
+    settings_page->setVisible(settings_open);
     // With no other element to take it, Qt leaves the focus in the hidden field, and keys typed
     // on the main page would edit a setting out of sight.
     QWidget *const focused = QApplication::focusWidget();
-    if (!settings_open && focused && _settings_page->isAncestorOf(focused)) {
+    if (!settings_open && focused && settings_page->isAncestorOf(focused)) {
         focused->clearFocus();
     }
     _actions->show_page(settings_open);

@@ -22,6 +22,7 @@ class SettingsPage;
 class TitleBar;
 class WindowActions;
 class WindowMenu;
+class WindowSight;
 
 using NowSource = std::function<Moment()>;
 
@@ -37,6 +38,7 @@ class Coinhaven : public QWidget {
     // Tests and tools pass a folder of their own and a fixed moment.
     explicit Coinhaven(SettingsLocations locations, NowSource now = local_now,
                        QWidget *parent = nullptr);
+    ~Coinhaven() override;
 
     // Writes the settings at once and keeps running: an ending session asks for this before it
     // closes the windows, and a logout may still be cancelled.
@@ -57,6 +59,8 @@ class Coinhaven : public QWidget {
     void _bind_events();
     void _handle_escape();
     void _open_menu_from_keyboard();
+    SettingsPage *_settings();
+    WindowMenu *_window_menu();
     void _apply_rounded_window();
     void _schedule_save();
     void _save_config();
@@ -65,6 +69,8 @@ class Coinhaven : public QWidget {
     bool _is_on_top() const;
     void _update_earnings();
     void _animate_gold_effect();
+    void _see(bool seen);
+    void _read_now();
     void _toggle_page();
     void _toggle_topmost();
     void _drag_to(QPoint top_left);
@@ -88,8 +94,10 @@ class Coinhaven : public QWidget {
         QPoint to;
     };
     std::optional<Lift> _lift;
+    // Both run only while the window can be seen: nobody sees a frame or a figure otherwise.
     QTimer _refresh_timer;
     QTimer _animation_timer;
+    WindowSight *_sight = nullptr;
 
     // The settings in the fields and the figures shown, each named after itself for tests and
     // tools that reach them as an edit would.
@@ -104,9 +112,9 @@ class Coinhaven : public QWidget {
     // The parts the window changes or wires after it is built; the rest live in the element tree.
     WindowActions *_actions = nullptr;
     TitleBar *_title_bar = nullptr;
-    WindowMenu *_menu = nullptr;
+    WindowMenu *_menu = nullptr;  // see _window_menu()
     MainPage *_main_page = nullptr;
-    SettingsPage *_settings_page = nullptr;
+    SettingsPage *_settings_page = nullptr;  // see _settings()
     AmountBand *_amount_band = nullptr;
     ProgressCanvas *_progress_canvas = nullptr;
 };

@@ -48,8 +48,6 @@ class BenchAmountChanges : public QObject {
     }
 
   private slots:
-    void initTestCase() { install_font_substitutes(); }
-
     void init() {
         canvas = std::make_unique<AmountCanvas>(nullptr);
         canvas->resize(354, AmountCanvas::HEIGHT);

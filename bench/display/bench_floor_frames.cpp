@@ -41,9 +41,8 @@ class Floor : public QWidget {
         _text.setTextFormat(Qt::PlainText);
         const QFontMetricsF metrics(_font, this);
         const QSizeF size(metrics.horizontalAdvance(amount), metrics.height());
-        const QPointF top_left(
-            std::round(BAND.x() + CENTER_X - size.width() / 2),
-            std::round(BAND.y() + display::AMOUNT_CENTER_Y - size.height() / 2));
+        const QPointF top_left(std::round(BAND.x() + CENTER_X - size.width() / 2),
+                               std::round(BAND.y() + display::AMOUNT_CENTER_Y - size.height() / 2));
         const QRectF ink = metrics.boundingRect(amount)
                                .translated(0, metrics.ascent())
                                .united(QRectF(QPointF(0, 0), size));
@@ -144,7 +143,6 @@ class Floor : public QWidget {
 int main(int argc, char *argv[]) {
     default_to_offscreen();
     QApplication app(argc, argv);
-    install_font_substitutes();
     Floor floor(frame_limit(QApplication::arguments()));
     floor.show();
     return QApplication::exec();

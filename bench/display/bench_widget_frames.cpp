@@ -6,6 +6,7 @@
 
 #include "display/amount_canvas.h"
 #include "frame_limit.h"
+#include "platform/display_server.h"
 #include "window/coinhaven.h"
 
 namespace {
@@ -32,6 +33,8 @@ class StopAtFrame : public QObject {
 
 int main(int argc, char *argv[]) {
     default_to_offscreen();
+    // Talks to the display as the program does.
+    choose_display_server({}, {});
     QApplication app(argc, argv);
     const std::optional<std::int64_t> frames = frame_limit(QApplication::arguments());
     // A settings folder of its own and a fixed moment mid-shift: every run does the same work.

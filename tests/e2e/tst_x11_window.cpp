@@ -62,14 +62,8 @@ class TestX11Window : public QObject {
         environment.insert("XDG_CONFIG_HOME", appdata->filePath("config"));
         environment.insert("XDG_CONFIG_DIRS", appdata->filePath("system"));
         widget = std::make_unique<Child>(DAYGILD_EXE, QStringList{}, environment);
-        QVERIFY2(wait_until(
-                     [&] {
-                         window = xdotool({"search", "--onlyvisible", "--name", "^Daygild$"})
-                                      .section('\n', 0, 0);
-                         return !window.isEmpty();
-                     },
-                     START_WAIT_MS),
-                 qPrintable(said()));
+        window = x11.wait_for_window_named("^Daygild$");
+        QVERIFY2(!window.isEmpty(), qPrintable(said()));
     }
     void cleanup() { widget.reset(); }
 

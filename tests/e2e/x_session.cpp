@@ -116,6 +116,18 @@ QString XSession::run(const QString &program, const QStringList &arguments) cons
     return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
 }
 
+QString XSession::wait_for_window_named(const QString &name) const {
+    QString window;
+    wait_until(
+        [&] {
+            window =
+                run("xdotool", {"search", "--onlyvisible", "--name", name}).section('\n', 0, 0);
+            return !window.isEmpty();
+        },
+        START_WAIT_MS);
+    return window;
+}
+
 QRect XSession::window_geometry(const QString &window) const {
     const QString text = run("xdotool", {"getwindowgeometry", window});
     const auto position = QRegularExpression("Position: (-?\\d+),(-?\\d+)").match(text);

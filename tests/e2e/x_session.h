@@ -69,11 +69,18 @@ class XSession {
     // then tells what they printed.
     bool start();
 
+    // Ends the window manager: the programs' windows stay as they are, unmanaged.
+    void stop_window_manager() { _window_manager.reset(); }
+
     // The environment of a program that runs on this display as on a desktop.
     QProcessEnvironment environment() const { return _environment; }
 
     // Runs a tool on this display and gives back its standard output, trimmed.
     QString run(const QString &program, const QStringList &arguments) const;
+
+    // The first window shown on the screen whose name matches `name` (a pattern as xdotool takes
+    // it), waited for as long as a start may take; empty when none showed.
+    QString wait_for_window_named(const QString &name) const;
 
     // Where a window stands on the screen and how large it is, as xdotool reports it; empty
     // when it has no such window.

@@ -22,6 +22,11 @@ class MenuFixture {
 
     QString settings_path() const { return root->filePath("Goldmere/settings.json"); }
     WindowMenu *menu() const { return part<WindowMenu>(widget, "window_menu"); }
+    // The window's menu is made when first opened.
+    bool menu_open() const {
+        const auto *made = widget->findChild<WindowMenu *>("window_menu");
+        return made && made->isVisible();
+    }
     // The window's actions, which the menu and the title buttons show.
     QAction *action(const char *name) const { return part<QAction>(widget, name); }
 

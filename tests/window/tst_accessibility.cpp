@@ -111,6 +111,18 @@ class TestAccessibility : public QObject {
         }
     }
 
+    // While nobody sees the window it does not refresh, yet a screen reader that asks then gets
+    // the figures of that moment, not those of the moment it was hidden.
+    void a_hidden_window_reads_the_figures_of_the_moment() {
+        widget->hide();
+        QTRY_VERIFY(!widget->windowHandle()->isExposed());
+        now = make_moment(2026, 12, 14, 17, 0);
+        QCOMPARE(name_of(amount()), "今天已经赚到 ¥408.68");
+        QCOMPARE(interface_of(bar())->text(QAccessible::Value), "88.9%");
+        QCOMPARE(interface_of(bar())->valueInterface()->currentValue().toDouble(),
+                 8.0 / 9.0 * 100.0);
+    }
+
     void the_fields_read_as_their_captions() {
         part<QAbstractButton>(widget, "page_button")->click();
         QStringList names;

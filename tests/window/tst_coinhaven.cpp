@@ -140,7 +140,8 @@ class TestCoinhaven : public QObject {
         const QRect status = in_window(part<QLabel>(widget, "status_label"));
         QCOMPARE(status.top(), amount.bottom() + 1);
         QCOMPARE(progress.top(), status.bottom() + 1 + 9);
-        QVERIFY(part(widget, "settings_page")->isHidden());
+        // The settings page is made when first opened.
+        QVERIFY(!widget->findChild<QWidget *>("settings_page"));
     }
 
     // The pin button's label shows the state, which alone does not say what a click does.

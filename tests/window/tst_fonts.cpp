@@ -77,6 +77,8 @@ class TestFonts : public QObject {
   private slots:
     void every_text_has_a_glyph_for_each_character() {
         Coinhaven widget(SettingsLocations::under(settings_root.path()));
+        // Both pages: the settings page is made when first opened.
+        part<QAction>(&widget, "page_action")->trigger();
         for (const QLabel *label : widget.findChildren<QLabel *>()) {
             if (!label->text().isEmpty()) {
                 check(label->objectName() + " label", label->text(), label->font());

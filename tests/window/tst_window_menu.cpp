@@ -13,6 +13,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QWindow>
+#include <functional>
 
 #include "display/amount_canvas.h"
 #include "display/progress_canvas.h"
@@ -117,7 +118,9 @@ class TestWindowMenu : public QObject, MenuFixture {
     // switches one (a title button, an entry, a screen reader) shows in every control alike,
     // with no copy of the state to fall out of step.
     void the_entries_and_the_title_buttons_show_one_action_each() {
+        open_menu();
         const QList<QAction *> entries = menu()->actions();
+        menu()->close();
         for (const char *name : {"page_action", "pin_action", "autostart_action", "quit_action"}) {
             QVERIFY2(entries.contains(action(name)), name);
         }
@@ -154,7 +157,7 @@ class TestWindowMenu : public QObject, MenuFixture {
         QFETCH(QKeyCombination, keys);
         QCOMPARE(QApplication::focusWidget(), nullptr);  // nothing on the main page takes it
         QTest::keyClick(widget->windowHandle(), keys.key(), keys.keyboardModifiers());
-        QTRY_VERIFY(menu()->isVisible());
+        QTRY_VERIFY(menu_open());
         // Below the title.
         const QRect title(part<QLabel>(widget, "title_label")->mapToGlobal(QPoint(0, 0)),
                           part<QLabel>(widget, "title_label")->size());
@@ -194,7 +197,7 @@ class TestWindowMenu : public QObject, MenuFixture {
         }
         QMenu *edit_menu = nullptr;
         QTRY_VERIFY((edit_menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())));
-        QVERIFY(edit_menu != menu());
+        QVERIFY(!menu_open());  // the field's own, not the window's
 
         // Qt's own entries, with their keys after a tab, which the look sets apart.
         QStringList entries;
@@ -247,21 +250,22 @@ class TestWindowMenu : public QObject, MenuFixture {
         if (element == "field" || element == "settings page") {
             button(widget, "page_button")->click();
         }
-        const QHash<QString, QWidget *> targets{
-            {"amount", part<AmountCanvas>(widget, "amount_canvas")},
-            {"status", part<QLabel>(widget, "status_label")},
-            {"progress", part<ProgressCanvas>(widget, "progress_canvas")},
-            {"page", button(widget, "page_button")},
-            {"pin", button(widget, "pin_button")},
-            {"close", button(widget, "close_button")},
-            {"field", part(widget, "fields")->findChild<SettingsField *>()},
-            {"settings page", part<QLabel>(widget, "hint_label")},
+        // Looked up once the page is open: the settings page is made when first opened.
+        const QHash<QString, std::function<QWidget *()>> targets{
+            {"amount", [&] { return part<AmountCanvas>(widget, "amount_canvas"); }},
+            {"status", [&] { return part<QLabel>(widget, "status_label"); }},
+            {"progress", [&] { return part<ProgressCanvas>(widget, "progress_canvas"); }},
+            {"page", [&] { return button(widget, "page_button"); }},
+            {"pin", [&] { return button(widget, "pin_button"); }},
+            {"close", [&] { return button(widget, "close_button"); }},
+            {"field", [&] { return part(widget, "fields")->findChild<SettingsField *>(); }},
+            {"settings page", [&] { return part<QLabel>(widget, "hint_label"); }},
         };
-        QWidget *target = targets.value(element);
+        QWidget *target = targets.value(element)();
         const QString page_text = button(widget, "page_button")->text();
         right_click(target, target->rect().center());
         // A field keeps the edit menu of its own.
-        QCOMPARE(menu()->isVisible(), element != "field");
+        QCOMPARE(menu_open(), element != "field");
         if (QWidget *popup = QApplication::activePopupWidget()) {
             popup->close();
         }
@@ -315,12 +319,12 @@ class TestWindowMenu : public QObject, MenuFixture {
 
     // A check entry ticked and not: 置顶 while the window is on top, and after the pin button.
     void the_menu_wears_the_widget_s_palette_and_a_gold_check_mark() {
-        QCOMPARE(menu()->font(), interface_font(9));
         for (const bool on : {true, false}) {
             if (!on) {
                 button(widget, "pin_button")->click();
             }
             open_menu();
+            QCOMPARE(menu()->font(), interface_font(9));
             const QImage image = menu()->grab().toImage();
             menu()->close();
             const QRect entry = menu()->actionGeometry(action("pin_action"));

@@ -1,0 +1,170 @@
+#!/usr/bin/env bash
+# The widget on a desktop beside the floor (bench/display/bench_floor_frames, a plain Qt program
+# that paints the same nine texts and six stars every 80 ms), all in one run on a private Xvfb:
+#   1. wake-ups per second (voluntary context switches) and CPU (ms per second), summed over all
+#      threads, in each state of the windows: shown, minimised, covered by a full-screen window,
+#      on another desktop (these three under openbox) and covered without a window manager;
+#   2. from exec to the first picture on the screen, and the memory held two seconds later, of
+#      the real program against the floor: alternating runs, medians (bench/startup);
+#   3. instructions from start to the first painted frame (callgrind, offscreen).
+# The widget is bench/display/bench_widget_frames: the real window with a fixed moment, so that its
+# amount never changes; its window is taken off the top (wmctrl) so that another can cover it.
+# BEFORE=<build folder of an earlier commit> adds that build's widget and program as columns.
+# Usage: tools/measure_desktop.sh   (installs what is missing and builds under build/ first)
+source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
+
+STATE_SECONDS=${STATE_SECONDS:-8}
+SHOWN_SECONDS=${SHOWN_SECONDS:-30}
+START_RUNS=${START_RUNS:-11}
+BEFORE=${BEFORE:-}
+
+if [ "${1:-}" != --on-display ]; then
+    install_missing "${BUILD_PACKAGES[@]}" xvfb xauth openbox xdotool x11-utils wmctrl valgrind \
+        libxcb-damage0-dev pkg-config
+    build -DDAYGILD_BUILD_BENCHMARKS=ON daygild bench_widget_frames bench_floor_frames \
+        bench_first_window >/dev/null
+fi
+
+names=(widget)
+programs=("$BUILD_DIR/bench/display/bench_widget_frames")
+if [ -n "$BEFORE" ]; then
+    names+=(before)
+    programs+=("$BEFORE/bench/display/bench_widget_frames")
+fi
+names+=(floor)
+programs+=("$BUILD_DIR/bench/display/bench_floor_frames")
+
+# "SWITCHES CPU_NS" of a process, summed over its threads. schedstat counts exact run time; the
+# tick counts of /proc/PID/stat are too coarse for programs that run a fraction of a millisecond.
+sample() {
+    local switches=0 cpu=0 task
+    for task in /proc/"$1"/task/*; do
+        switches=$((switches + $(awk '/^voluntary_ctxt_switches/ {print $2}' "$task"/status)))
+        cpu=$((cpu + $(cut -d' ' -f1 "$task"/schedstat)))
+    done
+    echo "$switches $cpu"
+}
+
+# One line per program: the state, its name, wake-ups per second and CPU in ms per second.
+measure_state() {
+    local state=$1 seconds=$2 i before=()
+    sleep 2  # the window manager and the server settle the new state
+    for i in "${!pids[@]}"; do before[i]=$(sample "${pids[i]}"); done
+    sleep "$seconds"
+    for i in "${!pids[@]}"; do
+        read -r s0 c0 <<<"${before[i]}"
+        read -r s1 c1 <<<"$(sample "${pids[i]}")"
+        awk -v state="$state" -v name="${names[i]}" -v s=$((s1 - s0)) -v c=$((c1 - c0)) \
+            -v t="$seconds" 'BEGIN { printf "%s %s %.1f %.2f\n", state, name, s / t, c / t / 1e6 }'
+    done
+}
+
+wait_for_windows() {
+    local pid window
+    windows=()
+    for pid in "${pids[@]}"; do
+        window=
+        for _ in $(seq 600); do
+            window=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n 1) &&
+                [ -n "$window" ] && break
+            sleep 0.1
+        done
+        [ -n "$window" ] || { echo "measure_desktop: process $pid shows no window" >&2; exit 1; }
+        windows+=("$window")
+    done
+}
+
+cover() {
+    xmessage -geometry "1920x1080+0+0" cover >/dev/null 2>&1 &
+    cover_pid=$!
+    for _ in $(seq 600); do
+        xdotool search --onlyvisible --class '^Xmessage$' >/dev/null 2>&1 && return
+        sleep 0.1
+    done
+}
+
+# Runs on the private display: openbox, every program at once, each state in turn.
+on_display() {
+    openbox >/dev/null 2>&1 &
+    local openbox_pid=$! i window
+    for _ in $(seq 600); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+        sleep 0.1
+    done
+    pids=()
+    for i in "${!programs[@]}"; do
+        QT_QPA_PLATFORM=xcb "${programs[i]}" >/dev/null 2>&1 &
+        pids+=($!)
+    done
+    wait_for_windows
+    # Side by side, none over another: a window covered by its neighbour would sleep.
+    for i in "${!windows[@]}"; do
+        wmctrl -i -r "${windows[i]}" -b remove,above
+        xdotool windowmove "${windows[i]}" $((40 + 440 * i)) 200
+    done
+
+    measure_state shown "$SHOWN_SECONDS"
+    for window in "${windows[@]}"; do xdotool windowminimize "$window"; done
+    measure_state minimised "$STATE_SECONDS"
+    for window in "${windows[@]}"; do xdotool windowactivate "$window" 2>/dev/null || true; done
+    cover
+    measure_state covered "$STATE_SECONDS"
+    kill "$cover_pid"
+    xdotool set_desktop 1
+    measure_state "other-desktop" "$STATE_SECONDS"
+    xdotool set_desktop 0
+    kill "$openbox_pid"
+    wait "$openbox_pid" 2>/dev/null || true
+    cover
+    measure_state "covered-without-wm" "$STATE_SECONDS"
+    kill "$cover_pid" "${pids[@]}"
+    wait 2>/dev/null || true
+}
+
+if [ "${1:-}" = --on-display ]; then
+    on_display
+    exit
+fi
+
+run_on_display() {
+    xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" "$@"
+}
+
+echo "wake-ups per second and CPU in ms per second (Xvfb, openbox), one run, all at once"
+run_on_display "$0" --on-display | awk '
+    { key = $1; wake[key, $2] = $3; cpu[key, $2] = $4; if (!(key in seen)) { seen[key] = 1; order[++n] = key }
+      if (!($2 in named)) { named[$2] = 1; who[++m] = $2 } }
+    END {
+        printf "  %-20s", "state"
+        for (j = 1; j <= m; ++j) printf "  %18s", who[j]
+        printf "\n"
+        for (i = 1; i <= n; ++i) {
+            printf "  %-20s", order[i]
+            for (j = 1; j <= m; ++j) printf "  %8.1f /s %5.2f ms", wake[order[i], who[j]], cpu[order[i], who[j]]
+            printf "\n"
+        }
+        printf "  shown, widget / floor: wake-ups %.2f (goal <= 0.6), CPU %.2f (goal <= 0.5)\n",
+               wake["shown", "widget"] / wake["shown", "floor"], cpu["shown", "widget"] / cpu["shown", "floor"]
+    }'
+
+echo "from exec to the first picture, and RSS two seconds later ($START_RUNS alternating runs)"
+starts=()
+appdata=$(mktemp -d)
+trap 'rm -rf "$appdata"' EXIT
+starts+=(-- env APPDATA="$appdata/after" "$BUILD_DIR/app/daygild")
+if [ -n "$BEFORE" ]; then
+    starts+=(-- env APPDATA="$appdata/before" "$BEFORE/app/daygild")
+fi
+starts+=(-- env QT_QPA_PLATFORM=xcb "$BUILD_DIR/bench/display/bench_floor_frames")
+run_on_display "$BUILD_DIR/bench/startup/bench_first_window" "$START_RUNS" "${starts[@]}" |
+    grep median | sed 's/^/  /'
+echo "  (A the program, ${BEFORE:+B the program before, }the last the floor)"
+
+echo "instructions from start to the first painted frame (callgrind, offscreen)"
+for i in "${!programs[@]}"; do
+    out=$(mktemp)
+    QT_QPA_PLATFORM=offscreen valgrind --tool=callgrind --callgrind-out-file="$out" \
+        "${programs[i]}" --frames 1 >/dev/null 2>&1
+    echo "  ${names[i]} $(awk '/^totals:/ {print $2}' "$out")"
+    rm -f "$out"
+done
