@@ -200,14 +200,18 @@ SCRIPT
 }
 
 # Scripts that start X at the same moment each get a server of their own, with openbox managing
-# it; the servers end with the scripts.
+# it; the window manager can be ended alone; the servers end with the scripts.
 x_servers_started_together_are_their_own() {
     current_case=x_servers_started_together_are_their_own
     script x_server <<'SCRIPT'
 start_x_server --openbox
 window_manager_running || fail "openbox does not manage the screen"
-echo "${DISPLAY#:} ${X_SERVER_PIDS[*]}" >"$WORK/x-$1"
+echo "${DISPLAY#:} $X_SERVER_PID $WINDOW_MANAGER_PID" >"$WORK/x-$1"
 wait_for 600 test -e "$WORK/go"
+window_manager=$WINDOW_MANAGER_PID
+stop_window_manager
+process_ended "$window_manager" || fail "openbox still runs"
+xprop -root >/dev/null || fail "the X server ended with its window manager"
 SCRIPT
     local i pids=() pid displays=() display x_pids
     rm -f "$WORK/go"
@@ -237,16 +241,23 @@ SCRIPT
         case_failed "three scripts got the displays ${displays[*]}"
 }
 
-# A window is found by its whole name, only while it is visible; a wait for the window of a
-# program that ends gives up at once.
+# A window is found by its whole name, its class or its process, only while it is visible; a wait
+# for the window of a program that ends gives up at once.
 windows_are_found_by_name_while_visible() {
     current_case=windows_are_found_by_name_while_visible
     script windows <<'SCRIPT'
 start_x_server --openbox
 start_process shown xmessage -title "Helper Check" shown
-wait_for_window 120 "Helper Check" $! || fail "the shown window was not found"
+shown_pid=$!
+wait_for_window 120 "Helper Check" "$shown_pid" || fail "the shown window was not found"
 [[ $WINDOW =~ ^[0-9]+$ ]] || fail "WINDOW is $WINDOW"
+shown=$WINDOW
 find_window "Helper" && fail "a part of its name found it"
+find_window --class Xmessage && [ "$WINDOW" = "$shown" ] || fail "its class did not find it"
+find_window --class Xmess && fail "a part of its class found it"
+# xmessage does not name its process, as Qt does: it is named for it.
+xprop -id "$shown" -f _NET_WM_PID 32c -set _NET_WM_PID "$shown_pid"
+find_window --pid "$shown_pid" && [ "$WINDOW" = "$shown" ] || fail "its process did not find it"
 start_process iconic xmessage -iconic -title "Iconic Check" iconic
 wait_for 120 xdotool search --name "^Iconic Check\$" || fail "the iconic window never came"
 find_window "Iconic Check" && fail "the iconic window was found as visible"

@@ -4,8 +4,9 @@
 # What these helpers run: Xvfb, openbox, xprop (x11-utils) and xdotool.
 # shellcheck disable=SC2034  # installed by the scripts
 X_PACKAGES=(xvfb openbox x11-utils xdotool)
-# The processes of the X server last started, its window manager last.
-X_SERVER_PIDS=()
+# The processes of the X server last started and of its window manager (none without).
+X_SERVER_PID=
+WINDOW_MANAGER_PID=
 
 # start_x_server [--openbox] [SCREEN]: starts Xvfb with one screen of SCREEN (1920x1080x24 unless
 # given) and points DISPLAY at it, so that what the script starts after shows there and nowhere
@@ -13,7 +14,7 @@ X_SERVER_PIDS=()
 # and names it once it accepts clients (-displayfd), so that servers started side by side never
 # take the same one. Each gets 120 s to come up (a cold disk makes the first start slow).
 start_x_server() {
-    local with_openbox=false display_file xvfb
+    local with_openbox=false display_file
     if [ "${1:-}" = --openbox ]; then
         with_openbox=true
         shift
@@ -22,16 +23,15 @@ start_x_server() {
     display_file=$(mktemp "$LOG_DIR/display.XXXXXX")
     start_process xvfb Xvfb -displayfd 3 -screen 0 "${1:-1920x1080x24}" -nolisten tcp \
         3>"$display_file"
-    xvfb=$!
-    X_SERVER_PIDS=("$xvfb")
-    wait_for 120 display_named_or_ended "$display_file" "$xvfb"
+    X_SERVER_PID=$!
+    wait_for 120 display_named_or_ended "$display_file" "$X_SERVER_PID"
     [ -s "$display_file" ] || fail "daygild: Xvfb did not start within 120 s"
     DISPLAY=:$(<"$display_file")
     export DISPLAY
     unset WAYLAND_DISPLAY QT_QPA_PLATFORM
     if $with_openbox; then
         start_process openbox openbox
-        X_SERVER_PIDS+=("$!")
+        WINDOW_MANAGER_PID=$!
         wait_for 120 window_manager_running ||
             fail "daygild: openbox did not start within 120 s"
     fi
@@ -39,11 +39,15 @@ start_x_server() {
 
 # stop_x_server: ends the X server last started, and its window manager first.
 stop_x_server() {
-    local i
-    for ((i = ${#X_SERVER_PIDS[@]} - 1; i >= 0; i--)); do
-        stop_process "${X_SERVER_PIDS[i]}"
-    done
-    X_SERVER_PIDS=()
+    stop_window_manager
+    if [ -n "$X_SERVER_PID" ]; then stop_process "$X_SERVER_PID"; fi
+    X_SERVER_PID=
+}
+
+# stop_window_manager: ends the window manager, leaving its X server without one.
+stop_window_manager() {
+    if [ -n "$WINDOW_MANAGER_PID" ]; then stop_process "$WINDOW_MANAGER_PID"; fi
+    WINDOW_MANAGER_PID=
 }
 
 display_named_or_ended() {
@@ -54,10 +58,14 @@ window_manager_running() {
     xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'
 }
 
-# find_window NAME: puts in WINDOW the first visible window whose name is NAME exactly; fails when
-# there is none.
+# find_window [--class|--pid] WHAT: puts in WINDOW the first visible window whose name is WHAT
+# exactly (or whose class is, or whose process is); fails when there is none.
 find_window() {
-    WINDOW=$(xdotool search --onlyvisible --name "^$1\$" | head -n 1) && [ -n "$WINDOW" ]
+    local by=--name
+    case $1 in --class | --pid) by=$1 && shift ;; esac
+    local what=$1
+    [ "$by" = --pid ] || what="^$1\$"
+    WINDOW=$(xdotool search --onlyvisible "$by" "$what" | head -n 1) && [ -n "$WINDOW" ]
 }
 
 # wait_for_window SECONDS NAME PID: waits until the process PID shows a window named NAME (see
