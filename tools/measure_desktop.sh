@@ -11,19 +11,18 @@
 # amount never changes; its window is taken off the top (wmctrl) so that another can cover it.
 # BEFORE=<build folder of an earlier commit> adds that build's widget and program as columns.
 # Usage: tools/measure_desktop.sh   (installs what is missing and builds under build/ first)
-source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
+# shellcheck source=tools/lib/setup.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib/setup.sh"
 
 STATE_SECONDS=${STATE_SECONDS:-8}
 SHOWN_SECONDS=${SHOWN_SECONDS:-30}
 START_RUNS=${START_RUNS:-11}
 BEFORE=${BEFORE:-}
 
-if [ "${1:-}" != --on-display ]; then
-    install_missing "${BUILD_PACKAGES[@]}" xvfb xauth openbox xdotool x11-utils wmctrl valgrind \
-        libxcb-damage0-dev pkg-config
-    build -DDAYGILD_BUILD_BENCHMARKS=ON daygild bench_widget_frames bench_floor_frames \
-        bench_first_window >/dev/null
-fi
+install_missing "${BUILD_PACKAGES[@]}" "${X_PACKAGES[@]}" wmctrl valgrind libxcb-damage0-dev \
+    pkg-config
+build -DDAYGILD_BUILD_BENCHMARKS=ON daygild bench_widget_frames bench_floor_frames \
+    bench_first_window >/dev/null
 
 names=(widget)
 programs=("$BUILD_DIR/bench/display/bench_widget_frames")
@@ -60,41 +59,28 @@ measure_state() {
 }
 
 wait_for_windows() {
-    local pid window
+    local pid
     windows=()
     for pid in "${pids[@]}"; do
-        window=
-        for _ in $(seq 600); do
-            window=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n 1) &&
-                [ -n "$window" ] && break
-            sleep 0.1
-        done
-        [ -n "$window" ] || { echo "measure_desktop: process $pid shows no window" >&2; exit 1; }
-        windows+=("$window")
+        wait_for 60 find_window --pid "$pid" || fail "measure_desktop: process $pid shows no window"
+        windows+=("$WINDOW")
     done
 }
 
 cover() {
-    xmessage -geometry "1920x1080+0+0" cover >/dev/null 2>&1 &
+    start_process cover xmessage -geometry "1920x1080+0+0" cover
     cover_pid=$!
-    for _ in $(seq 600); do
-        xdotool search --onlyvisible --class '^Xmessage$' >/dev/null 2>&1 && return
-        sleep 0.1
-    done
+    wait_for 60 find_window --class Xmessage || fail "measure_desktop: the cover did not show"
 }
 
-# Runs on the private display: openbox, every program at once, each state in turn.
+# On a private display with openbox: every program at once, each state in turn.
 on_display() {
-    openbox >/dev/null 2>&1 &
-    local openbox_pid=$! i window
-    for _ in $(seq 600); do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-        sleep 0.1
-    done
+    local i window
+    start_x_server --openbox
     pids=()
     for i in "${!programs[@]}"; do
-        QT_QPA_PLATFORM=xcb "${programs[i]}" >/dev/null 2>&1 &
-        pids+=($!)
+        start_process "${names[i]}" env QT_QPA_PLATFORM=xcb "${programs[i]}"
+        pids+=("$!")
     done
     wait_for_windows
     # Side by side, none over another: a window covered by its neighbour would sleep.
@@ -109,29 +95,24 @@ on_display() {
     for window in "${windows[@]}"; do xdotool windowactivate "$window" 2>/dev/null || true; done
     cover
     measure_state covered "$STATE_SECONDS"
-    kill "$cover_pid"
+    stop_process "$cover_pid"
     xdotool set_desktop 1
     measure_state "other-desktop" "$STATE_SECONDS"
     xdotool set_desktop 0
-    kill "$openbox_pid"
-    wait "$openbox_pid" 2>/dev/null || true
+    stop_window_manager
     cover
     measure_state "covered-without-wm" "$STATE_SECONDS"
-    kill "$cover_pid" "${pids[@]}"
-    wait 2>/dev/null || true
-}
-
-if [ "${1:-}" = --on-display ]; then
-    on_display
-    exit
-fi
-
-run_on_display() {
-    xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" "$@"
+    stop_process "$cover_pid"
+    for i in "${!pids[@]}"; do stop_process "${pids[i]}"; done
+    stop_x_server
 }
 
 echo "wake-ups per second and CPU in ms per second (Xvfb, openbox), one run, all at once"
-run_on_display "$0" --on-display | awk '
+# In this shell, not in a pipeline's subshell, so that what it starts is ended when the script ends.
+states=$(mktemp)
+at_exit rm -f "$states"
+on_display >"$states"
+awk '
     { key = $1; wake[key, $2] = $3; cpu[key, $2] = $4; if (!(key in seen)) { seen[key] = 1; order[++n] = key }
       if (!($2 in named)) { named[$2] = 1; who[++m] = $2 } }
     END {
@@ -145,19 +126,21 @@ run_on_display "$0" --on-display | awk '
         }
         printf "  shown, widget / floor: wake-ups %.2f (goal <= 0.6), CPU %.2f (goal <= 0.5)\n",
                wake["shown", "widget"] / wake["shown", "floor"], cpu["shown", "widget"] / cpu["shown", "floor"]
-    }'
+    }' "$states"
 
 echo "from exec to the first picture, and RSS two seconds later ($START_RUNS alternating runs)"
 starts=()
 appdata=$(mktemp -d)
-trap 'rm -rf "$appdata"' EXIT
+at_exit rm -rf "$appdata"
 starts+=(-- env APPDATA="$appdata/after" "$BUILD_DIR/app/daygild")
 if [ -n "$BEFORE" ]; then
     starts+=(-- env APPDATA="$appdata/before" "$BEFORE/app/daygild")
 fi
 starts+=(-- env QT_QPA_PLATFORM=xcb "$BUILD_DIR/bench/display/bench_floor_frames")
-run_on_display "$BUILD_DIR/bench/startup/bench_first_window" "$START_RUNS" "${starts[@]}" |
+start_x_server
+"$BUILD_DIR/bench/startup/bench_first_window" "$START_RUNS" "${starts[@]}" |
     grep median | sed 's/^/  /'
+stop_x_server
 echo "  (A the program, ${BEFORE:+B the program before, }the last the floor)"
 
 echo "instructions from start to the first painted frame (callgrind, offscreen)"
