@@ -13,7 +13,11 @@ at_exit() {
 }
 
 # Each in a subshell of its own, so that one that exits (as apt_get may) skips none of the others.
+# Only the script's own process undoes: a copy of it forked to start a program, ended by a signal
+# before the program runs, would otherwise run the list a second time (seen once in some hundred
+# starts on a loaded machine).
 run_cleanups() {
+    [ "$BASHPID" = "$$" ] || return 0
     local i
     for ((i = ${#CLEANUPS[@]} - 1; i >= 0; i--)); do
         (eval "${CLEANUPS[i]}") || true
