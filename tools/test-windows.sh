@@ -36,10 +36,12 @@ if [ ! -f "$WINE_PREFIX/system.reg" ]; then
     WINEPREFIX=$WINE_PREFIX wineserver --wait
 fi
 
-# One Wine server for the whole run, rather than one started by whichever two suites begin at
-# once each time the last one ended; a suite that hangs all the same fails after 15 minutes with
-# its output instead of holding the run, and none waits on a terminal it does not use.
+# One Wine server for the whole run, with Wine's own services started here, their output going
+# nowhere: started by a suite, they would hold that suite's output open as long as they run, and
+# CTest would wait for it. A suite that hangs all the same fails after 15 minutes with its output
+# instead of holding the run, and none waits on a terminal it does not use.
 WINEPREFIX=$WINE_PREFIX wineserver --persistent
+wine_run wineboot </dev/null >/dev/null 2>&1 || fail "daygild: Wine's services did not start"
 timed "the suites under Wine" ctest --test-dir "$WINDOWS_BUILD_DIR" --output-on-failure -j2 \
     --timeout 900 </dev/null
 timed "the end-to-end check" source "$ROOT/tools/windows/e2e-wine.sh"

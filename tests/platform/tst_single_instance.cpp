@@ -15,6 +15,8 @@
 #include <QTest>
 #include <QThread>
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include "platform/single_instance.h"
@@ -318,5 +320,21 @@ class TestSingleInstance : public QObject {
     }
 };
 
-QTEST_GUILESS_MAIN(TestSingleInstance)
+// Under Wine, the end of the widgets' threads now and then leaves the MinGW runtime's lock of
+// thread keys taken, and the program's exit handlers then wait for it for good (seen in one run
+// in five, all results out). So on Windows the suite ends, once its results are written,
+// without those handlers.
+int main(int argc, char *argv[]) {
+    int status = 0;
+    {
+        QCoreApplication app(argc, argv);
+        TestSingleInstance test;
+        status = QTest::qExec(&test, argc, argv);
+    }
+#ifdef _WIN32
+    std::fflush(nullptr);
+    std::_Exit(status);
+#endif
+    return status;
+}
 #include "tst_single_instance.moc"
