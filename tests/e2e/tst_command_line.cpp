@@ -116,8 +116,7 @@ class TestCommandLine : public QObject {
         Child widget(DAYGILD_EXE, arguments, without_display(appdata.path()));
         const qint64 pid = widget.process().processId();
         // The lock is taken once the widget's signals are set up and Qt has started.
-        QVERIFY2(wait_until([&] { return holds_a_lock(pid) || !widget.running(); },
-                            START_WAIT_MS),
+        QVERIFY2(wait_until([&] { return holds_a_lock(pid) || !widget.running(); }, START_WAIT_MS),
                  qPrintable(widget.said()));
         QVERIFY2(widget.running(), qPrintable(widget.said()));
         ::kill(pid_t(widget.process().processId()), SIGTERM);
