@@ -12,28 +12,43 @@ WINDOW_MANAGER_PID=
 # given) and points DISPLAY at it, so that what the script starts after shows there and nowhere
 # else; with --openbox, openbox too, once it manages the screen. Xvfb picks a free display itself
 # and names it once it accepts clients (-displayfd), so that servers started side by side never
-# take the same one. Each gets 120 s to come up (a cold disk makes the first start slow).
+# take the same one. Each gets 120 s to come up (a cold disk makes the first start slow). Started
+# at the same moment as several others, Xvfb now and then names a display on which no client gets
+# through (openbox: "Failed to open the display"); another server then does, so up to three are
+# tried.
 start_x_server() {
-    local with_openbox=false display_file
+    local with_openbox=false attempt
     if [ "${1:-}" = --openbox ]; then
         with_openbox=true
         shift
     fi
+    for attempt in 1 2 3; do
+        start_x_server_once "$with_openbox" "${1:-1920x1080x24}" && return 0
+        echo "daygild: no client got through to the X server on $DISPLAY (try $attempt of 3)" >&2
+        stop_x_server
+    done
+    fail "daygild: no X server took clients in three tries"
+}
+
+# start_x_server_once OPENBOX SCREEN: one try of start_x_server; fails when the server or the
+# window manager does not come up.
+start_x_server_once() {
+    local display_file
     open_logs
     display_file=$(mktemp "$LOG_DIR/display.XXXXXX")
-    start_process xvfb Xvfb -displayfd 3 -screen 0 "${1:-1920x1080x24}" -nolisten tcp \
-        3>"$display_file"
+    start_process xvfb Xvfb -displayfd 3 -screen 0 "$2" -nolisten tcp 3>"$display_file"
     X_SERVER_PID=$!
     wait_for 120 display_named_or_ended "$display_file" "$X_SERVER_PID"
-    [ -s "$display_file" ] || fail "daygild: Xvfb did not start within 120 s"
+    [ -s "$display_file" ] || return 1
     DISPLAY=:$(<"$display_file")
     export DISPLAY
     unset WAYLAND_DISPLAY QT_QPA_PLATFORM
-    if $with_openbox; then
+    wait_for 30 xprop -root || return 1
+    if $1; then
         start_process openbox openbox
         WINDOW_MANAGER_PID=$!
-        wait_for 120 window_manager_running ||
-            fail "daygild: openbox did not start within 120 s"
+        wait_for 120 window_manager_running_or_ended "$WINDOW_MANAGER_PID" &&
+            ! process_ended "$WINDOW_MANAGER_PID"
     fi
 }
 
@@ -56,6 +71,10 @@ display_named_or_ended() {
 
 window_manager_running() {
     xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'
+}
+
+window_manager_running_or_ended() {
+    window_manager_running || process_ended "$1"
 }
 
 # find_window [--class|--pid] WHAT: puts in WINDOW the first visible window whose name is WHAT
