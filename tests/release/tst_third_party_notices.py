@@ -13,9 +13,10 @@ import sys
 import tempfile
 import unittest
 
-spec = importlib.util.spec_from_file_location("notices", sys.argv.pop(1))
-notices = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(notices)
+# The generator is a script, not an installed module: loaded from the path CTest gives.
+generator = importlib.util.spec_from_file_location("notices", sys.argv.pop(1))
+notices = importlib.util.module_from_spec(generator)
+generator.loader.exec_module(notices)
 
 QT = "/cache/qt-6.4.2"
 GCC = "/usr/lib/gcc/x86_64-w64-mingw32/12-posix"
