@@ -55,7 +55,16 @@ QColor qcolor(std::string_view hex) {
 }
 
 QFont interface_font(int points, bool bold) {
-    return font(interface_family(), points, bold);
+    // The font's own package turns hinting off for WenQuanYi Micro Hei; Qt 6.4 reads only the
+    // hint style and would hint it with FreeType's auto-hinter, which first walks all 34,000
+    // characters of the face: a tenth of the work before the first picture. Qt draws text
+    // unhinted anyway at a scale above 1.
+    static const bool unhinted = interface_family() == QLatin1StringView("WenQuanYi Micro Hei");
+    QFont made = font(interface_family(), points, bold);
+    if (unhinted) {
+        made.setHintingPreference(QFont::PreferNoHinting);
+    }
+    return made;
 }
 
 QFont money_font(int points) {
