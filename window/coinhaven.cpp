@@ -104,6 +104,10 @@ Coinhaven::Coinhaven(SettingsLocations locations, NowSource now, QWidget *parent
 
     _sight = new WindowSight(this);
     connect(_sight, &WindowSight::seen_changed, this, &Coinhaven::_see);
+    // Reading the icon (seven sizes in the .ico, through an image plug-in) took a tenth of the
+    // start: it follows the first picture instead of delaying it.
+    connect(_sight, &WindowSight::seen_changed, this, &Coinhaven::_set_icon,
+            static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
     _refresh_timer.setSingleShot(true);
     connect(&_refresh_timer, &QTimer::timeout, this, &Coinhaven::_update_earnings);
     _animation_timer.setSingleShot(true);
@@ -242,13 +246,16 @@ void Coinhaven::_configure_window() {
     QPalette colours = palette();
     colours.setColor(QPalette::Window, qcolor(COLORS.window));
     setPalette(colours);
-    if (QFileInfo::exists(icon_file())) {
-        QApplication::setWindowIcon(QIcon(icon_file()));
-    }
     setWindowFlag(Qt::FramelessWindowHint);
     setWindowFlag(Qt::WindowStaysOnTopHint, counts_as_on(config_data.topmost));
     _fix_size(MAIN_HEIGHT);
     move(start_position(config_data.x, config_data.y));
+}
+
+void Coinhaven::_set_icon() {
+    if (QFileInfo::exists(icon_file())) {
+        QApplication::setWindowIcon(QIcon(icon_file()));
+    }
 }
 
 // A fixed size also keeps the user from resizing the window. Qt asks X11 window managers for

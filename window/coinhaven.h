@@ -53,6 +53,7 @@ class Coinhaven : public QWidget {
 
   private:
     void _configure_window();
+    void _set_icon();
     void _fix_size(int height);
     void _configure_styles();
     void _build_ui();

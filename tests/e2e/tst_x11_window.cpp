@@ -71,7 +71,12 @@ class TestX11Window : public QObject {
         QVERIFY2(wait_until([&] { return geometry() == QRect(1500, 60, 390, 252); }),
                  qPrintable(said()));
         QVERIFY(on_top());
-        QVERIFY(run("xprop", {"-id", window, "_NET_WM_ICON"}).contains("_NET_WM_ICON(CARDINAL)"));
+        // The icon follows the first picture.
+        QVERIFY2(wait_until([&] {
+                     return run("xprop", {"-id", window, "_NET_WM_ICON"})
+                         .contains("_NET_WM_ICON(CARDINAL)");
+                 }),
+                 qPrintable(said()));
     }
 
     void a_drag_lands_exactly_and_is_saved_after_the_release() {
