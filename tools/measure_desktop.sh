@@ -3,7 +3,8 @@
 # that paints the same nine texts and six stars every 80 ms), all in one run on a private Xvfb:
 #   1. wake-ups per second (voluntary context switches) and CPU (ms per second), summed over all
 #      threads, in each state of the windows: shown, minimised, covered by a full-screen window,
-#      on another desktop (these three under openbox) and covered without a window manager;
+#      on another desktop (these three under openbox) and covered without a window manager; with
+#      them the least a Qt window does at the widget's pace (bench/display/bench_least_repaint);
 #   2. from exec to the first picture on the screen, and the memory held two seconds later, of
 #      the real program against the floor: alternating runs, medians (bench/startup);
 #   3. instructions from start to the first painted frame (callgrind, offscreen).
@@ -22,7 +23,7 @@ BEFORE=${BEFORE:-}
 install_missing "${BUILD_PACKAGES[@]}" "${X_PACKAGES[@]}" wmctrl valgrind libxcb-damage0-dev \
     pkg-config
 build -DDAYGILD_BUILD_BENCHMARKS=ON daygild bench_widget_frames bench_floor_frames \
-    bench_first_window >/dev/null
+    bench_least_repaint bench_first_window >/dev/null
 
 names=(widget)
 programs=("$BUILD_DIR/bench/display/bench_widget_frames")
@@ -32,6 +33,11 @@ if [ -n "$BEFORE" ]; then
 fi
 names+=(floor)
 programs+=("$BUILD_DIR/bench/display/bench_floor_frames")
+# The states also show the least a window can do, which sends its pictures as the widget does.
+state_names=("${names[@]}" least)
+state_programs=("${programs[@]}" "$BUILD_DIR/bench/display/bench_least_repaint")
+state_settings=()
+state_settings[${#programs[@]}]=QT_XCB_NO_MITSHM=1
 
 # "SWITCHES CPU_NS" of a process, summed over its threads. schedstat counts exact run time; the
 # tick counts of /proc/PID/stat are too coarse for programs that run a fraction of a millisecond.
@@ -53,7 +59,7 @@ measure_state() {
     for i in "${!pids[@]}"; do
         read -r s0 c0 <<<"${before[i]}"
         read -r s1 c1 <<<"$(sample "${pids[i]}")"
-        awk -v state="$state" -v name="${names[i]}" -v s=$((s1 - s0)) -v c=$((c1 - c0)) \
+        awk -v state="$state" -v name="${state_names[i]}" -v s=$((s1 - s0)) -v c=$((c1 - c0)) \
             -v t="$seconds" 'BEGIN { printf "%s %s %.1f %.2f\n", state, name, s / t, c / t / 1e6 }'
     done
 }
@@ -78,8 +84,9 @@ on_display() {
     local i window
     start_x_server --openbox
     pids=()
-    for i in "${!programs[@]}"; do
-        start_process "${names[i]}" env QT_QPA_PLATFORM=xcb "${programs[i]}"
+    for i in "${!state_programs[@]}"; do
+        start_process "${state_names[i]}" env QT_QPA_PLATFORM=xcb \
+            ${state_settings[i]:+"${state_settings[i]}"} "${state_programs[i]}"
         pids+=("$!")
     done
     wait_for_windows
@@ -126,6 +133,7 @@ awk '
         }
         printf "  shown, widget / floor: wake-ups %.2f (goal <= 0.6), CPU %.2f (goal <= 0.5)\n",
                wake["shown", "widget"] / wake["shown", "floor"], cpu["shown", "widget"] / cpu["shown", "floor"]
+        printf "  shown, least / floor: CPU %.2f\n", cpu["shown", "least"] / cpu["shown", "floor"]
     }' "$states"
 
 echo "from exec to the first picture, and RSS two seconds later ($START_RUNS alternating runs)"
