@@ -7,7 +7,8 @@
 #      them the least a Qt window does at the widget's pace (bench/display/bench_least_repaint);
 #   2. from exec to the first picture on the screen, and the memory held two seconds later, of
 #      the real program against the floor: alternating runs, medians (bench/startup);
-#   3. instructions from start to the first painted frame (callgrind, offscreen).
+#   3. instructions from start to the first painted frame: the real program and the floor on
+#      Xvfb (callgrind, up to the first QBackingStore::flush), and the frame benchmarks offscreen.
 # The widget is bench/display/bench_widget_frames: the real window with a fixed moment, so that its
 # amount never changes; its window is taken off the top (wmctrl) so that another can cover it.
 # BEFORE=<build folder of an earlier commit> adds that build's widget and program as columns.
@@ -150,6 +151,30 @@ start_x_server
     grep median | sed 's/^/  /'
 stop_x_server
 echo "  (A the program, ${BEFORE:+B the program before, }the last the floor)"
+
+# callgrind_to_first_flush NAME SETTINGS_FOLDER PROGRAM: instructions from exec to the end of the
+# first flush of a picture to the screen, where callgrind writes its count; then it is stopped.
+callgrind_to_first_flush() {
+    local name=$1 settings=$2 program=$3 out pid
+    out=$(mktemp -d)
+    start_process "callgrind-$name" env QT_QPA_PLATFORM=xcb APPDATA="$settings" valgrind \
+        --tool=callgrind --dump-after='QBackingStore::flush*' --callgrind-out-file="$out/count" \
+        "$program"
+    pid=$!
+    wait_for 120 test -s "$out/count.1" || fail "measure_desktop: $name painted no first frame"
+    stop_process "$pid"
+    echo "  $name $(awk '/^totals:/ {print $2}' "$out/count.1")"
+    rm -rf "$out"
+}
+
+echo "instructions from exec to the first picture on the screen (callgrind, Xvfb)"
+start_x_server
+callgrind_to_first_flush program "$appdata/count-after" "$BUILD_DIR/app/daygild"
+if [ -n "$BEFORE" ]; then
+    callgrind_to_first_flush before "$appdata/count-before" "$BEFORE/app/daygild"
+fi
+callgrind_to_first_flush floor "$appdata/count-floor" "$BUILD_DIR/bench/display/bench_floor_frames"
+stop_x_server
 
 echo "instructions from start to the first painted frame (callgrind, offscreen)"
 for i in "${!programs[@]}"; do
