@@ -163,6 +163,10 @@ installed_window() {
     xprop -id "$WINDOW" WM_CLASS || return 1
     echo "${icon:0:40}"
 }
+# The program sets its icon just after its first picture.
+window_has_icon() {
+    [[ $(xprop -id "$WINDOW" -notype 32c _NET_WM_ICON) == *'_NET_WM_ICON = '[1-9]* ]]
+}
 # An X server that goes away under the program (another one's cleanup on a shared machine) is
 # not the package's fault: three tries, each on an X server of its own, with what was said shown
 # when one fails.
@@ -172,6 +176,7 @@ for try in 1 2 3; do
     app_pid=$!
     window=
     if wait_for_window 120 "$PRODUCT_NAME" "$app_pid"; then
+        wait_for 30 window_has_icon || true
         window=$(installed_window) || window=
     fi
     stop_process "$app_pid"
