@@ -106,7 +106,7 @@ Coinhaven::Coinhaven(SettingsLocations locations, NowSource now, QWidget *parent
     connect(_sight, &WindowSight::seen_changed, this, &Coinhaven::_see);
     // Reading the icon (seven sizes in the .ico, through an image plug-in) took a tenth of the
     // start: it follows the first picture instead of delaying it.
-    connect(_sight, &WindowSight::seen_changed, this, &Coinhaven::_set_icon,
+    connect(_sight, &WindowSight::exposed, this, &Coinhaven::_set_icon,
             static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
     _refresh_timer.setSingleShot(true);
     connect(&_refresh_timer, &QTimer::timeout, this, &Coinhaven::_update_earnings);

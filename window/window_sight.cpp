@@ -19,6 +19,9 @@ bool WindowSight::eventFilter(QObject *watched, QEvent *event) {
         // Seen before the window handles the event: its exposure paints at once.
         _exposed = _window->isExposed();
         _update();
+        if (_exposed) {
+            emit exposed();
+        }
     }
     return false;
 }

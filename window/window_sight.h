@@ -22,6 +22,8 @@ class WindowSight : public QObject {
     // Said before anything of the window is painted again, so that what it shows can be brought
     // up to date first.
     void seen_changed(bool seen);
+    // The window was exposed and paints what shows of it right after this.
+    void exposed();
 
   protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
