@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "platform/window_destruction.h"
+#include "platform/x11_event_posix.h"
 
 namespace {
 
@@ -16,8 +17,6 @@ struct DestroyNotify {
 };
 
 constexpr std::uint8_t DESTROY_NOTIFY = 17;
-// Set in the type of an event that a program sent rather than the server.
-constexpr std::uint8_t SENT_EVENT = 0x80;
 
 }  // namespace
 
@@ -26,11 +25,8 @@ WindowDestruction::WindowDestruction(QObject *parent) : QObject(parent) {
 }
 
 bool WindowDestruction::nativeEventFilter(const QByteArray &type, void *message, qintptr *) {
-    if (type == "xcb_generic_event_t") {
-        const auto *event = static_cast<const DestroyNotify *>(message);
-        if ((event->response_type & ~SENT_EVENT) == DESTROY_NOTIFY) {
-            emit window_destroyed(event->window);
-        }
+    if (x11_event_code(type, message) == DESTROY_NOTIFY) {
+        emit window_destroyed(static_cast<const DestroyNotify *>(message)->window);
     }
     return false;  // Qt handles every event as before
 }

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "platform/window_occlusion.h"
+#include "platform/x11_event_posix.h"
 
 namespace {
 
@@ -43,7 +44,6 @@ struct WindowAttributesReply {
 
 constexpr std::uint8_t VISIBILITY_NOTIFY = 15;
 constexpr std::uint8_t FULLY_OBSCURED = 2;
-constexpr std::uint8_t SENT_EVENT = 0x80;
 constexpr std::uint32_t VISIBILITY_CHANGE_MASK = 1U << 16;
 constexpr std::uint32_t EVENT_MASK_ATTRIBUTE = 1U << 11;
 
@@ -105,12 +105,11 @@ void WindowOcclusion::_ask_for_events() {
 }
 
 bool WindowOcclusion::nativeEventFilter(const QByteArray &type, void *message, qintptr *) {
-    if (type != "xcb_generic_event_t") {
+    if (x11_event_code(type, message) != VISIBILITY_NOTIFY) {
         return false;
     }
     const auto *event = static_cast<const VisibilityNotify *>(message);
-    if ((event->response_type & ~SENT_EVENT) == VISIBILITY_NOTIFY &&
-        event->window == static_cast<std::uint32_t>(_window)) {
+    if (event->window == static_cast<std::uint32_t>(_window)) {
         _set(&WindowOcclusion::_covered, event->state == FULLY_OBSCURED);
     }
     return false;  // Qt handles every event as before
