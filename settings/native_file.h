@@ -14,6 +14,11 @@ extern const std::string_view NATIVE_LINE_END;
 // `handle` is the file's C runtime descriptor, as QFileDevice::handle() gives it.
 bool sync_to_disk(int handle);
 
+// The system's words for an error code (errno, or GetLastError() on Windows) in English, whatever
+// the locale and the translations the program loaded: a line on standard error reads in one
+// language, and Qt's own error texts come translated once its catalogue is loaded.
+QString system_error_text(int error);
+
 // Makes the one folder `path` in a folder that exists. A folder that is there already, or a link
 // to one, is fine.
 SaveResult make_one_folder(const QString &path);

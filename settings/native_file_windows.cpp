@@ -16,6 +16,21 @@ const wchar_t *native_path(const QString &path) {
 
 const std::string_view NATIVE_LINE_END = "\r\n";
 
+QString system_error_text(int error) {
+    wchar_t *text = nullptr;
+    const DWORD length = FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, static_cast<DWORD>(error), MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US),
+        reinterpret_cast<wchar_t *>(&text), 0, nullptr);
+    // A system without its English messages answers in its own language, as Qt would.
+    if (length == 0 || !text) {
+        return qt_error_string(error);
+    }
+    QString words = QString::fromWCharArray(text, static_cast<qsizetype>(length)).trimmed();
+    LocalFree(text);
+    return words;
+}
+
 bool sync_to_disk(int handle) {
     const auto file = reinterpret_cast<HANDLE>(_get_osfhandle(handle));
     return file != INVALID_HANDLE_VALUE && FlushFileBuffers(file) != 0;
@@ -30,7 +45,7 @@ SaveResult make_one_folder(const QString &path) {
     if (error == ERROR_ALREADY_EXISTS && QFileInfo(path).isDir()) {
         return SaveResult::done();
     }
-    return SaveResult::failed(path, qt_error_string(static_cast<int>(error)));
+    return SaveResult::failed(path, system_error_text(static_cast<int>(error)));
 }
 
 SaveResult add_second_name(const QString &file, const QString &name) {
@@ -39,5 +54,5 @@ SaveResult add_second_name(const QString &file, const QString &name) {
     if (CreateHardLinkW(native_path(link), native_path(existing), nullptr)) {
         return SaveResult::done();
     }
-    return SaveResult::failed(name, qt_error_string(static_cast<int>(GetLastError())));
+    return SaveResult::failed(name, system_error_text(static_cast<int>(GetLastError())));
 }
