@@ -15,23 +15,30 @@ constexpr int RETRY_MS = 5;
 
 }  // namespace
 
-// flock() on a descriptor of the folder: released by the kernel when the descriptor closes, so a
-// copy that is killed never leaves the folder locked.
-SaveLock::SaveLock(const QString &folder) {
-    const int descriptor =
-        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+// The file stays once made: removing it on release would let two copies lock two files of one
+// name, and would wake every watcher of the runtime folder at every save.
+SaveLock::SaveLock(const QString &lock_file, int wait_ms) {
+    if (lock_file.isEmpty()) {
+        return;
+    }
+    const int descriptor = ::open(QFile::encodeName(lock_file).constData(),
+                                  O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (descriptor < 0) {
         return;
     }
     _handle = descriptor;
-    const QDeadlineTimer deadline(SAVE_LOCK_WAIT_MS);
+    const QDeadlineTimer deadline(wait_ms);
     while (::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
-        if ((errno != EWOULDBLOCK && errno != EINTR) || deadline.hasExpired()) {
+        if (errno != EWOULDBLOCK && errno != EINTR) {
+            return;
+        }
+        if (deadline.hasExpired()) {
+            _state = State::busy;
             return;
         }
         QThread::msleep(RETRY_MS);
     }
-    _held = true;
+    _state = State::held;
 }
 
 SaveLock::~SaveLock() {

@@ -1,9 +1,16 @@
 #pragma once
 
+#include <QFileInfo>
 #include <memory>
 
 #include "settings/setting_value.h"
 #include "settings/shared_settings_file.h"
+
+// The save lock of the copies in a test: beside the settings folder, as the runtime folder lies
+// outside it too.
+inline QString save_lock_of(const SettingsLocations &locations) {
+    return QFileInfo(locations.CONFIG_DIR).path() + QStringLiteral("/settings-save.lock");
+}
 
 // A running copy of the program without its window: it shows what the settings file gave it at
 // start, takes what a merge hands it as the widget does (texts in their text form, a place only
@@ -12,7 +19,7 @@
 class RunningCopy {
   public:
     explicit RunningCopy(const SettingsLocations &locations)
-        : _file(std::make_unique<SharedSettingsFile>(locations)) {
+        : _file(std::make_unique<SharedSettingsFile>(locations, save_lock_of(locations))) {
         const SettingsRecord start = _file->load();
         shown = {text_form(start.monthly_salary),
                  text_form(start.workdays),

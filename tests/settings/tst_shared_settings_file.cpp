@@ -296,15 +296,15 @@ void TestSharedSettingsFile::a_change_not_saved_yet_outlives_a_change_taken() {
 
 namespace {
 
-// Another copy in the middle of its save: a thread that holds the save lock of `folder` for
+// Another copy in the middle of its save: a thread that holds the save lock `lock_file` for
 // `milliseconds`, or until it is destroyed. It has the lock once constructed.
 class LockHolder {
   public:
-    LockHolder(const QString &folder, int milliseconds)
-        : _thread([this, folder, milliseconds] {
-              const SaveLock lock(folder);
+    LockHolder(const QString &lock_file, int milliseconds)
+        : _thread([this, lock_file, milliseconds] {
+              const SaveLock lock(lock_file, SAVE_LOCK_WAIT_MS);
               std::unique_lock<std::mutex> state(_mutex);
-              _holding = lock.held();
+              _holding = lock.state() == SaveLock::State::held;
               _ready = true;
               _changed.notify_all();
               _changed.wait_for(state, std::chrono::milliseconds(milliseconds),
@@ -347,12 +347,12 @@ void TestSharedSettingsFile::a_save_waits_for_a_copy_that_holds_the_lock() {
     running.shown.topmost = false;
     QElapsedTimer saving;
     {
-        LockHolder other(locations.CONFIG_DIR, 800);
+        LockHolder other(save_lock_of(locations), 500);
         QVERIFY(other.holding());
         saving.start();
         QVERIFY(running.save());
     }
-    QVERIFY2(saving.elapsed() >= 600 && saving.elapsed() < SAVE_LOCK_WAIT_MS,
+    QVERIFY2(saving.elapsed() >= 400 && saving.elapsed() < SAVE_LOCK_WAIT_MS,
              qPrintable(QString::number(saving.elapsed())));
     QCOMPARE(stray_files(locations), QStringList());
 }
@@ -362,7 +362,7 @@ void TestSharedSettingsFile::a_save_waits_for_a_copy_that_holds_the_lock() {
 void TestSharedSettingsFile::a_copy_that_never_lets_go_holds_a_save_up_only_so_long() {
     RunningCopy running(locations);
     running.shown.topmost = false;
-    LockHolder stopped(locations.CONFIG_DIR, 600000);
+    LockHolder stopped(save_lock_of(locations), 600000);
     QVERIFY(stopped.holding());
     QElapsedTimer saving;
     saving.start();

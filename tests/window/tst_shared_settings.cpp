@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <chrono>
+#include <thread>
 
 #include "native_text.h"
 #include "test_files.h"
@@ -130,16 +132,42 @@ class TestSharedSettings : public QObject {
         QCOMPARE(read_file(settings_file()), hand_edit);
     }
 
-    // Typed into a field, saved 400 ms later: a hand edit in between takes nothing from the
-    // field being typed into, and the save keeps the rest of the hand edit.
-    void a_field_being_typed_keeps_its_text_through_a_hand_edit() {
+    void the_later_of_a_key_and_a_hand_edit_wins_data() {
+        QTest::addColumn<bool>("typed_first");
+        QTest::addColumn<QByteArray>("salary");  // in the field and the file in the end
+        QTest::newRow("typed, then edited by hand") << true << QByteArray("7000");
+        QTest::newRow("edited by hand, then typed before it showed") << false << QByteArray("9100");
+    }
+
+    // Typed into a field, saved 400 ms later, and a hand edit of the same member in between: the
+    // later of the two stays, in the field and in the file. The rest of the hand edit is taken.
+    void the_later_of_a_key_and_a_hand_edit_wins() {
+        QFETCH(bool, typed_first);
+        QFETCH(QByteArray, salary);
         Coinhaven *widget = start_widget();
         QVERIFY(widget);
-        part<TextVariable>(widget, "salary_var")->set("9100");
-        write_file(settings_file(), settings_text("7000", "19", 100, 80, true));
-        QTRY_COMPARE(read_file(settings_file()), settings_text("9100", "19", 100, 80, true));
-        QCOMPARE(field(widget, "salary_var"), "9100");
-        QCOMPARE(field(widget, "workdays_var"), "19");
+        const auto type = [&] { part<TextVariable>(widget, "salary_var")->set("9100"); };
+        const auto edit_by_hand = [&] {
+            write_file(settings_file(), settings_text("7000", "19", 100, 80, true));
+        };
+        // Apart by more than the tick of the clock that stamps a file's modification.
+        const auto pause = [] { std::this_thread::sleep_for(std::chrono::milliseconds(30)); };
+        if (typed_first) {
+            type();
+            pause();
+            edit_by_hand();
+        } else {
+            edit_by_hand();
+            pause();
+            type();
+        }
+        QTRY_COMPARE(field(widget, "workdays_var"), "19");
+        QTRY_COMPARE(field(widget, "salary_var"), QString::fromLatin1(salary));
+        // Past the save of the key.
+        QTRY_COMPARE(read_file(settings_file()), settings_text(salary, "19", 100, 80, true));
+        QTest::qWait(600);
+        QCOMPARE(read_file(settings_file()), settings_text(salary, "19", 100, 80, true));
+        QCOMPARE(field(widget, "salary_var"), QString::fromLatin1(salary));
     }
 };
 
