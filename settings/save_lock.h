@@ -9,7 +9,7 @@
 // named after the folder's canonical path: so every way of naming the folder meets one lock, no
 // other program's lock (a backup script's `flock DIR`) is shared, and nothing is added to the
 // settings folder. The system lets go when a copy ends, however it ends. Held while the object
-// lives.
+// lives; on Linux and the like the file goes with it.
 //
 // A copy that holds it is waited for up to `wait_ms`, polled, never longer: the window's thread
 // must not stall behind a copy stopped in the middle of a save. The save merges, and checks just
@@ -31,6 +31,7 @@ class SaveLock {
     State state() const { return _state; }
 
   private:
+    QString _lock_file;
     std::intptr_t _handle = -1;
     State _state = State::unavailable;
 };

@@ -12,17 +12,17 @@ constexpr int RETRY_MS = 5;
 
 }  // namespace
 
-// The file stays once made, and is shared for deleting too: the lock is on its bytes, and
-// Windows lets go of it when the handle closes or the copy ends.
-SaveLock::SaveLock(const QString &lock_file, int wait_ms) {
+// The file stays once made: Windows refuses to open a file whose removal is pending, which would
+// turn a waiter away. The lock is on its first byte, and Windows lets go of it when the handle
+// closes or the copy ends.
+SaveLock::SaveLock(const QString &lock_file, int wait_ms) : _lock_file(lock_file) {
     if (lock_file.isEmpty()) {
         return;
     }
-    const QString native = QDir::toNativeSeparators(lock_file);
-    const HANDLE file =
-        CreateFileW(reinterpret_cast<const wchar_t *>(native.utf16()), GENERIC_READ | GENERIC_WRITE,
-                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
-                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    const QString native = QDir::toNativeSeparators(_lock_file);
+    const HANDLE file = CreateFileW(
+        reinterpret_cast<const wchar_t *>(native.utf16()), GENERIC_READ | GENERIC_WRITE,
+        FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         return;
     }
