@@ -86,6 +86,7 @@ class TestSharedSettingsFile : public QObject {
     void a_change_not_saved_yet_outlives_a_change_taken();
     void a_save_waits_for_a_copy_that_holds_the_lock();
     void a_copy_that_never_lets_go_holds_a_save_up_only_so_long();
+    void a_save_that_may_not_wait_is_tried_again_until_it_goes_on();
     void copies_saving_at_once_lose_nothing();
 };
 
@@ -367,6 +368,35 @@ void TestSharedSettingsFile::a_copy_that_never_lets_go_holds_a_save_up_only_so_l
     QElapsedTimer saving;
     saving.start();
     QVERIFY(running.save());
+    QVERIFY2(saving.elapsed() >= SAVE_LOCK_WAIT_MS - 100,
+             qPrintable(QString::number(saving.elapsed())));
+    QCOMPARE(read_file(locations.CONFIG_FILE), file_text(running.shown));
+}
+
+// The window's saves never wait: while another copy holds the lock they give up at once, leaving
+// the file alone, and are tried again; once the lock has been held for SAVE_LOCK_WAIT_MS, the
+// save goes on without it.
+void TestSharedSettingsFile::a_save_that_may_not_wait_is_tried_again_until_it_goes_on() {
+    RunningCopy running(locations);
+    running.shown.topmost = false;
+    LockHolder stopped(save_lock_of(locations), 600000);
+    QVERIFY(stopped.holding());
+    QElapsedTimer saving;
+    saving.start();
+    qint64 longest_try = 0;
+    std::optional<SaveResult> saved;
+    while (!saved && saving.elapsed() < 30000) {
+        QElapsedTimer trying;
+        trying.start();
+        saved = running.try_save();
+        if (!saved) {
+            longest_try = std::max(longest_try, trying.elapsed());
+            QCOMPARE(read_file(locations.CONFIG_FILE), file_text(previous_settings()));
+            QTest::qSleep(50);
+        }
+    }
+    QVERIFY(saved && *saved);
+    QVERIFY2(longest_try <= 20, qPrintable(QString::number(longest_try)));
     QVERIFY2(saving.elapsed() >= SAVE_LOCK_WAIT_MS - 100,
              qPrintable(QString::number(saving.elapsed())));
     QCOMPARE(read_file(locations.CONFIG_FILE), file_text(running.shown));
