@@ -630,6 +630,44 @@ class TestProcessLifecycle : public QObject {
         QCOMPARE(saved(), settings_text(true, "21.7556"));
     }
 
+    // Stopped 50 ms after a key, with its save not made yet; the widget started meanwhile saves
+    // a later edit of the same field. Awake again, the first one hands over and closes, saving:
+    // the later edit stays, in the file and in the widget that runs on.
+    void
+    a_widget_stopped_with_an_edit_not_saved_keeps_the_later_edit_of_the_one_started_meanwhile() {
+        const auto type_into_workdays = [&](const QString &window, const QString &key) {
+            const QPoint amount = x11.window_geometry(window).topLeft() + AMOUNT;
+            xdotool({"mousemove", QString::number(amount.x()), QString::number(amount.y())});
+            xdotool({"click", "--repeat", "2", "--delay", "80", "1"});
+            QVERIFY2(wait_until([&] { return x11.window_geometry(window).height() == 424; }),
+                     qPrintable(said()));
+            click(window, WORKDAYS_FIELD);
+            xdotool({"key", "End", key});
+        };
+        Child &stopped = start_widget(appdata->path());
+        const QString first_window = window_of(stopped);
+        QVERIFY2(!first_window.isEmpty(), qPrintable(said()));
+        type_into_workdays(first_window, "1");
+        QTest::qWait(50);
+        QCOMPARE(::kill(static_cast<pid_t>(stopped.process().processId()), SIGSTOP), 0);
+        QVERIFY(!QFile::exists(settings_file()));
+
+        Child &second = start_widget(appdata->path());
+        const QString window = window_of(second);
+        QVERIFY2(!window.isEmpty(), qPrintable(said()));
+        type_into_workdays(window, "2");
+        QVERIFY2(wait_until([&] { return saved() == settings_text(true, "21.752"); }),
+                 qPrintable(said()));
+
+        QCOMPARE(::kill(static_cast<pid_t>(stopped.process().processId()), SIGCONT), 0);
+        QVERIFY2(stopped.process().waitForFinished(WAIT_MS), qPrintable(said()));
+        QCOMPARE(saved(), settings_text(true, "21.752"));
+        // The one that runs on shows it too: its own save at the end writes it again.
+        QCOMPARE(::kill(static_cast<pid_t>(second.process().processId()), SIGTERM), 0);
+        QVERIFY2(second.process().waitForFinished(WAIT_MS), qPrintable(said()));
+        QCOMPARE(saved(), settings_text(true, "21.752"));
+    }
+
     // A dotfile manager linked the settings folder into a repository not checked out yet.
     void a_linked_settings_folder_gets_the_file() {
         QVERIFY(
