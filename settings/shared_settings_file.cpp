@@ -82,49 +82,52 @@ SaveResult SharedSettingsFile::_save(Moment now) {
     }
     const QString file = final_file(_locations.CONFIG_FILE);
     SaveResult saved;
-    for (int attempt = 0; attempt < MERGE_ATTEMPTS; ++attempt) {
-        const FoundFile found = find_settings_file(file);
-        // What it holds may be another copy's edits, which replacing it now would lose; the next
-        // save tries to read it again.
-        if (found.kind == FoundFile::Kind::unreadable) {
-            return SaveResult::failed(file, QStringLiteral("could not be read: ") + found.reason);
+    bool changed_meanwhile = true;
+    for (int attempt = 0; changed_meanwhile && attempt < MERGE_ATTEMPTS; ++attempt) {
+        saved = _merge_and_write(file, now, changed_meanwhile);
+    }
+    return saved;
+}
+
+SaveResult SharedSettingsFile::_merge_and_write(const QString &file, Moment now,
+                                                bool &changed_meanwhile) {
+    changed_meanwhile = false;
+    const FoundFile found = find_settings_file(file);
+    // What it holds may be another copy's edits, which replacing it now would lose; the next save
+    // tries to read it again.
+    if (found.kind == FoundFile::Kind::unreadable) {
+        return SaveResult::failed(file, QStringLiteral("could not be read: ") + found.reason);
+    }
+    QString kept_copy;
+    if (found.kind == FoundFile::Kind::usable) {
+        _take_from(found);
+    } else if (found.kind == FoundFile::Kind::unusable) {
+        if (SaveResult kept = keep_unreadable_file(file, now, kept_copy); !kept) {
+            return SaveResult::failed(
+                file,
+                QStringLiteral("not usable, and no copy of it could be kept: ") + kept.reason());
         }
-        QString kept_copy;
-        if (found.kind == FoundFile::Kind::usable) {
-            _take_from(found);
-        } else if (found.kind == FoundFile::Kind::unusable) {
-            if (SaveResult kept = keep_unreadable_file(file, now, kept_copy); !kept) {
-                return SaveResult::failed(
-                    file, QStringLiteral("not usable, and no copy of it could be kept: ") +
-                              kept.reason());
-            }
-        }
-        const SavedSettings live = _live();
-        // The lock keeps other copies out, but not a hand edit, a sync tool, or a copy that
-        // went on without the lock: what changed since the merge read it is merged again.
-        bool changed = false;
-        saved = save_settings_file(_locations, live, [&] {
-            changed = !find_settings_file(file).same_as(found);
-            return !changed;
-        });
-        if (!saved) {
-            // The file is still there, so its copy goes: retries must not pile copies up.
-            if (!kept_copy.isEmpty()) {
-                QFile::remove(kept_copy);
-            }
-            if (changed) {
-                continue;
-            }
-            return saved;
-        }
+    }
+    const SavedSettings live = _live();
+    // The lock keeps other copies out, but not a hand edit, a sync tool, or a copy that went on
+    // without the lock.
+    const SaveResult saved = save_settings_file(_locations, live, [&] {
+        changed_meanwhile = !find_settings_file(file).same_as(found);
+        return !changed_meanwhile;
+    });
+    if (!saved) {
+        // The file is still there, so its copy goes: retries must not pile copies up.
         if (!kept_copy.isEmpty()) {
-            remove_old_copies(kept_copy, now);
+            QFile::remove(kept_copy);
         }
-        _base = record_of(live);
-        _synced = live;
-        _watch();
         return saved;
     }
+    if (!kept_copy.isEmpty()) {
+        remove_old_copies(kept_copy, now);
+    }
+    _base = record_of(live);
+    _synced = live;
+    _watch();
     return saved;
 }
 

@@ -60,6 +60,8 @@ class SharedSettingsFile : public QObject {
   private:
     SaveResult _save_and_say(Moment now);
     SaveResult _save(Moment now);
+    // One read, merge and write of the final `file`; says whether the file changed under it.
+    SaveResult _merge_and_write(const QString &file, Moment now, bool &changed_meanwhile);
     void _take_from(const FoundFile &found);
     void _file_touched();
     void _watch();

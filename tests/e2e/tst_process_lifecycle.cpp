@@ -599,9 +599,13 @@ class TestProcessLifecycle : public QObject {
         QProcess holder;
         holder.start("flock", {locked, "sleep", "600"});
         QVERIFY2(holder.waitForStarted(), qPrintable(holder.errorString()));
+        // flock(1) leaves the file it made; the program's own holders remove theirs.
         const auto cleanup = qScopeGuard([&] {
             holder.kill();
             holder.waitForFinished();
+            if (!whole_folder) {
+                QFile::remove(locked);
+            }
         });
         QVERIFY2(wait_until([&] {
                      return QProcess::execute("flock", {"-n", "-E", "75", locked, "true"}) == 75;

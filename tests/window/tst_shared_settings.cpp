@@ -232,6 +232,10 @@ class TestSharedSettings : public QObject {
         ticker.stop();
         holder.kill();
         holder.waitForFinished();
+        // flock(1) leaves the file it made; the program's own holders remove theirs.
+        if (!whole_folder) {
+            QFile::remove(locked);
+        }
         QVERIFY2(longest_stall <= 50, qPrintable(QString::number(longest_stall)));
         QVERIFY2(saved_at >= saved_after_ms, qPrintable(QString::number(saved_at)));
 #endif
