@@ -236,6 +236,7 @@ class TestSharedSettings : public QObject {
         if (!whole_folder) {
             QFile::remove(locked);
         }
+        qInfo("longest stall %lld ms; saved after %lld ms", longest_stall, saved_at);
         QVERIFY2(longest_stall <= 50, qPrintable(QString::number(longest_stall)));
         QVERIFY2(saved_at >= saved_after_ms, qPrintable(QString::number(saved_at)));
 #endif
