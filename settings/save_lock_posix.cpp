@@ -47,14 +47,13 @@ SaveLock::SaveLock(const QString &lock_file, int wait_ms) : _lock_file(lock_file
         } else if (errno != EWOULDBLOCK && errno != EINTR) {
             ::close(descriptor);
             return;
-        } else if (deadline.hasExpired()) {
-            ::close(descriptor);
-            _state = State::busy;
-            return;
-        } else {
-            QThread::msleep(RETRY_MS);
         }
         ::close(descriptor);
+        if (deadline.hasExpired()) {
+            _state = State::busy;
+            return;
+        }
+        QThread::msleep(RETRY_MS);
     }
 }
 
