@@ -6,6 +6,7 @@
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
@@ -111,6 +112,10 @@ class TestOvertakenSave : public QObject {
     SettingsLocations locations;
 
   private slots:
+    void initTestCase() {
+        QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("strace")).isEmpty(),
+                 "strace is needed (Debian: strace; tools/test.sh installs it)");
+    }
     void init() {
         root = std::make_unique<QTemporaryDir>();
         QVERIFY(root->isValid());
