@@ -84,6 +84,8 @@ class TestSharedSettingsFile : public QObject {
     void a_usable_change_is_taken_at_once_data();
     void a_usable_change_is_taken_at_once();
     void a_change_not_saved_yet_outlives_a_change_taken();
+    void where_both_changed_a_member_the_later_change_wins_data();
+    void where_both_changed_a_member_the_later_change_wins();
     void a_save_waits_for_a_copy_that_holds_the_lock();
     void a_copy_that_never_lets_go_holds_a_save_up_only_so_long();
     void a_save_that_may_not_wait_is_tried_again_until_it_goes_on();
@@ -293,6 +295,49 @@ void TestSharedSettingsFile::a_change_not_saved_yet_outlives_a_change_taken() {
                  s.monthly_salary = "9100";
                  s.workdays = "19";
              })));
+}
+
+void TestSharedSettingsFile::where_both_changed_a_member_the_later_change_wins_data() {
+    QTest::addColumn<int>("edited_s");        // when this copy changed the salary; 0: it did not
+    QTest::addColumn<int>("file_changed_s");  // when the file changed; 0: it did not
+    QTest::addColumn<bool>("taken");          // whether the file's salary is taken
+    QTest::newRow("only the file changed") << 0 << 20 << true;
+    QTest::newRow("only this copy changed") << 10 << 0 << false;
+    QTest::newRow("both, the file later") << 10 << 20 << true;
+    QTest::newRow("both, this copy later") << 20 << 10 << false;
+    QTest::newRow("both at the same moment: this copy's, which the user sees") << 10 << 10 << false;
+}
+
+// The merge itself: a hand edit made after a key press replaces that key's value; a key pressed
+// after the file changed stays. Members neither side changed, and those only one changed, go as
+// they always did.
+void TestSharedSettingsFile::where_both_changed_a_member_the_later_change_wins() {
+    QFETCH(int, edited_s);
+    QFETCH(int, file_changed_s);
+    QFETCH(bool, taken);
+    using namespace std::chrono;
+    const EditTimes::Time start = system_clock::now() - hours(1);
+    const SavedSettings synced = previous_settings();
+    const SettingsRecord base = record_of(synced);
+    SavedSettings live = synced;
+    EditTimes edited;
+    if (edited_s > 0) {
+        live.monthly_salary = "9100";
+        edited.mark(synced, live, start + seconds(edited_s));
+    }
+    SettingsRecord file = base;
+    if (file_changed_s > 0) {
+        file.monthly_salary = std::string("7000");
+        file.workdays = std::string("19");
+    }
+    const FileEdits edits =
+        edits_to_take(base, file, start + seconds(file_changed_s), synced, live, edited);
+    QCOMPARE(edits.monthly_salary.has_value(), taken);
+    if (taken) {
+        QCOMPARE(text_form(*edits.monthly_salary), "7000");
+    }
+    QCOMPARE(edits.workdays.has_value(), file_changed_s > 0);
+    QVERIFY(!edits.start_time && !edits.end_time && !edits.x && !edits.y && !edits.topmost);
 }
 
 namespace {
