@@ -1,7 +1,6 @@
 #include "platform/single_instance.h"
 
 #include <QCoreApplication>
-#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -11,22 +10,14 @@
 #include <atomic>
 #include <cstdio>
 
-#include "platform/folder_key.h"
 #include "platform/foreground_handover.h"
+#include "platform/runtime_names.h"
 
 namespace {
 
 constexpr int ANSWER_POLL_MS = 20;
 // A start that keeps losing the lock to yet other starts runs after so many rounds of asking.
 constexpr int ROUNDS = 4;
-
-// Named by a hash of the settings folder's key: the same however the path was written, and short
-// whatever its length.
-QString name_for(const QString &settings_folder) {
-    const QByteArray path = folder_key(settings_folder).toUtf8();
-    const QByteArray hash = QCryptographicHash::hash(path, QCryptographicHash::Sha256).toHex();
-    return QStringLiteral("daygild-") + QString::fromLatin1(hash.left(16));
-}
 
 // Said once, at the start: otherwise a second widget on the same file would be a mystery.
 void run_unguarded(const QString &problem) {
@@ -42,7 +33,7 @@ SingleInstance::SingleInstance(const QString &settings_folder, RuntimeFolder run
                                QObject *parent)
     : QObject(parent),
       _runtime(std::move(runtime)),
-      _name(_runtime.path.isEmpty() ? QString() : name_for(settings_folder)),
+      _name(_runtime.path.isEmpty() ? QString() : runtime_name(settings_folder)),
       _lock_file(_file(QStringLiteral(".lock"))),
       _lock(_lock_file) {
     connect(&_watcher, &QFileSystemWatcher::directoryChanged, this, &SingleInstance::_check);

@@ -190,27 +190,28 @@ FoundFile find_settings_file(const QString &path) {
         return {};
     }
     if (!info.isFile()) {
-        return {FoundFile::Kind::not_regular, {}, {}};
+        return {FoundFile::Kind::not_regular, {}, {}, {}, {}};
     }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        return {FoundFile::Kind::unreadable, {}, file.errorString()};
+        return {FoundFile::Kind::unreadable, {}, file.errorString(), {}, {}};
     }
+    const FileFacts facts = facts_of(file.handle());
     if (file.size() > MAX_SETTINGS_FILE_BYTES) {
-        return {FoundFile::Kind::unusable, {}, {}};
+        return {FoundFile::Kind::unusable, {}, {}, {}, facts};
     }
-    const QByteArray bytes = file.read(MAX_SETTINGS_FILE_BYTES + 1);
+    QByteArray bytes = file.read(MAX_SETTINGS_FILE_BYTES + 1);
     if (file.error() != QFileDevice::NoError) {
-        return {FoundFile::Kind::unreadable, {}, file.errorString()};
+        return {FoundFile::Kind::unreadable, {}, file.errorString(), {}, facts};
     }
     if (bytes.size() > MAX_SETTINGS_FILE_BYTES) {
-        return {FoundFile::Kind::unusable, {}, {}};
+        return {FoundFile::Kind::unusable, {}, {}, {}, facts};
     }
     auto record = parse_settings_text(std::string_view(bytes.constData(), bytes.size()));
     if (!record) {
-        return {FoundFile::Kind::unusable, {}, {}};
+        return {FoundFile::Kind::unusable, {}, {}, std::move(bytes), facts};
     }
-    return {FoundFile::Kind::usable, std::move(*record), {}};
+    return {FoundFile::Kind::usable, std::move(*record), {}, std::move(bytes), facts};
 }
 
 SettingsRecord load_config(const SettingsLocations &locations) {

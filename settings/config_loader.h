@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "settings/file_facts.h"
 #include "settings/locations.h"
 #include "settings/settings_record.h"
 
@@ -23,12 +24,19 @@ LoadedConfig load_config_and_source(const SettingsLocations &locations);
 // A settings file as a reader finds it. Only a regular file (or a link to one) is opened: a named
 // pipe would keep the reader waiting for a writer that never comes, and a device can be read
 // without end. A file larger than MAX_SETTINGS_FILE_BYTES or holding no JSON object is unusable;
-// one that cannot be opened or read says why.
+// one that cannot be opened or read says why. A save compares what it found before and after it
+// wrote (same_as) to learn whether the file changed meanwhile.
 struct FoundFile {
     enum class Kind { missing, not_regular, unreadable, unusable, usable };
     Kind kind = Kind::missing;
     SettingsRecord record;  // the file's own when usable, else the defaults
     QString reason;         // why it is unreadable
+    QByteArray bytes;       // what was read, up to MAX_SETTINGS_FILE_BYTES
+    FileFacts facts;        // of the file opened
+
+    bool same_as(const FoundFile &other) const {
+        return kind == other.kind && facts.same_file(other.facts) && bytes == other.bytes;
+    }
 };
 FoundFile find_settings_file(const QString &path);
 

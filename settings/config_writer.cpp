@@ -1,11 +1,10 @@
 #include "settings/config_writer.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include "settings/in_place_write.h"
 #include "settings/linked_paths.h"
-#include "settings/native_file.h"
+#include "settings/temporary_file.h"
 
 namespace {
 
@@ -78,7 +77,8 @@ SaveResult make_settings_folders(const SettingsLocations &locations) {
     return make_folder(QFileInfo(final_file(locations.CONFIG_FILE)).path());
 }
 
-SaveResult save_settings_file(const SettingsLocations &locations, const SavedSettings &settings) {
+SaveResult save_settings_file(const SettingsLocations &locations, const SavedSettings &settings,
+                              const StillCurrent &still_current) {
     if (SaveResult made = make_settings_folders(locations); !made) {
         return made;
     }
@@ -88,37 +88,27 @@ SaveResult save_settings_file(const SettingsLocations &locations, const SavedSet
     if (const QFileInfo existing(target); existing.exists() && !existing.isFile()) {
         return SaveResult::failed(target, QStringLiteral("not a regular file, left as it is"));
     }
+    const SaveResult changed_meanwhile =
+        SaveResult::failed(target, QStringLiteral("changed while it was being saved"));
     const std::string text = settings_file_text(settings);
-    QSaveFile file(locations.CONFIG_FILE);
-    // Unbuffered, so that a write the disk refuses fails here: Qt 6.4 flushes a buffered write
-    // inside commit() without looking at the result, and would rename a short or empty file over
-    // the old one.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+    TemporaryFile file(target);
+    if (!file.opened()) {
         // A folder that refuses the temporary file may still hold a settings file its user can
-        // write: rewrite that in place rather than never save again. Not QSaveFile's own direct
-        // write, which truncates first, and which an EACCES of any other cause also sets off.
-        // The folder is the one the temporary file was refused in: that of the file a link
-        // names, not the settings folder.
+        // write: rewrite that in place rather than never save again. The folder is the one the
+        // temporary file was refused in: that of the file a link names, not the settings folder.
         if (QFileInfo(QFileInfo(target).path()).isWritable() || !QFileInfo::exists(target)) {
-            return SaveResult::failed(target, file.errorString());
+            return SaveResult::failed(target, file.opened().reason());
+        }
+        if (still_current && !still_current()) {
+            return changed_meanwhile;
         }
         return rewrite_in_place(locations.CONFIG_FILE, text);
     }
-    if (file.write(text.data(), static_cast<qint64>(text.size())) !=
-        static_cast<qint64>(text.size())) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return SaveResult::failed(target, reason);
+    if (SaveResult written = file.write_and_close(text); !written) {
+        return written;
     }
-    // commit() syncs too but goes on when the disk reports an error, and would put a file the
-    // disk may not hold in place of the old one.
-    if (!sync_to_disk(file.handle())) {
-        const QString reason = qt_error_string();
-        file.cancelWriting();
-        return SaveResult::failed(target, reason);
+    if (still_current && !still_current()) {
+        return changed_meanwhile;
     }
-    if (!file.commit()) {
-        return SaveResult::failed(target, file.errorString());
-    }
-    return SaveResult::done();
+    return file.rename_over_target();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -29,11 +30,19 @@ std::string settings_file_text(const SavedSettings &settings,
 // make_folder).
 SaveResult make_settings_folders(const SettingsLocations &locations);
 
+// Asked just before the new text takes the old file's place: whether that may still happen.
+using StillCurrent = std::function<bool()>;
+
 // Makes the folders (see make_settings_folders) and replaces CONFIG_FILE as a whole: the text goes
-// to a temporary file in the same folder that is renamed over the old one only once complete, so
-// a crash or a full disk leaves the old file or the new one, never a torn one. A CONFIG_FILE that
-// is a symbolic link stays one: the file it names is replaced. Anything there but a regular file
-// (a folder, a device, a named pipe, a socket) is left alone and the save fails. Where the folder
-// of the file refuses the temporary file but the file is writable, the file is rewritten in place
-// instead (see rewrite_in_place).
-SaveResult save_settings_file(const SettingsLocations &locations, const SavedSettings &settings);
+// to a temporary file in the same folder (see TemporaryFile) that is renamed over the old one only
+// once complete and on the disk, so a crash or a full disk leaves the old file or the new one,
+// never a torn one. A CONFIG_FILE that is a symbolic link stays one: the file it names is
+// replaced. Anything there but a regular file (a folder, a device, a named pipe, a socket) is left
+// alone and the save fails. Where the folder of the file refuses the temporary file but the file
+// is writable, the file is rewritten in place instead (see rewrite_in_place).
+//
+// `still_current`, when given, is asked once the text is on the disk and just before it replaces
+// the file (or, in place, before the rewrite); when it says no, nothing is replaced and the save
+// fails.
+SaveResult save_settings_file(const SettingsLocations &locations, const SavedSettings &settings,
+                              const StillCurrent &still_current = {});

@@ -1,39 +1,53 @@
 #include <windows.h>
 
-#include <QCryptographicHash>
-#include <QFileInfo>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QThread>
 
 #include "settings/save_lock.h"
 
-// A folder cannot be locked on Windows, so the lock is a named mutex of the user's session, named
-// after the folder's canonical path in lower case (NTFS compares names case aside). Windows gives
-// it to the next waiter when a copy that holds it ends.
-SaveLock::SaveLock(const QString &folder) {
-    const QString canonical = QFileInfo(folder).canonicalFilePath().toLower();
-    if (canonical.isEmpty()) {
+namespace {
+
+constexpr int RETRY_MS = 5;
+
+}  // namespace
+
+// The file stays once made: Windows refuses to open a file whose removal is pending, which would
+// turn a waiter away. The lock is on its first byte, and Windows lets go of it when the handle
+// closes or the copy ends.
+SaveLock::SaveLock(const QString &lock_file, int wait_ms) : _lock_file(lock_file) {
+    if (lock_file.isEmpty()) {
         return;
     }
-    const QString name =
-        QStringLiteral("Local\\daygild-save-") +
-        QString::fromLatin1(
-            QCryptographicHash::hash(canonical.toUtf8(), QCryptographicHash::Sha256).toHex());
-    const HANDLE mutex =
-        CreateMutexW(nullptr, FALSE, reinterpret_cast<const wchar_t *>(name.utf16()));
-    if (mutex == nullptr) {
+    const QString native = QDir::toNativeSeparators(_lock_file);
+    const HANDLE file = CreateFileW(
+        reinterpret_cast<const wchar_t *>(native.utf16()), GENERIC_READ | GENERIC_WRITE,
+        FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
         return;
     }
-    _handle = reinterpret_cast<std::intptr_t>(mutex);
-    const DWORD waited = WaitForSingleObject(mutex, SAVE_LOCK_WAIT_MS);
-    _held = waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED;
+    _handle = reinterpret_cast<std::intptr_t>(file);
+    const QDeadlineTimer deadline(wait_ms);
+    for (;;) {
+        OVERLAPPED first_byte{};
+        if (LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0,
+                       &first_byte)) {
+            _state = State::held;
+            return;
+        }
+        if (GetLastError() != ERROR_LOCK_VIOLATION) {
+            return;
+        }
+        if (deadline.hasExpired()) {
+            _state = State::busy;
+            return;
+        }
+        QThread::msleep(RETRY_MS);
+    }
 }
 
 SaveLock::~SaveLock() {
-    if (_handle == -1) {
-        return;
+    if (_handle != -1) {
+        CloseHandle(reinterpret_cast<HANDLE>(_handle));
     }
-    const auto mutex = reinterpret_cast<HANDLE>(_handle);
-    if (_held) {
-        ReleaseMutex(mutex);
-    }
-    CloseHandle(mutex);
 }

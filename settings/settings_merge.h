@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <optional>
 
 #include "settings/config_writer.h"
@@ -19,15 +20,33 @@ struct FileEdits {
     bool empty() const;
 };
 
+// When this copy itself last changed each member: a key typed, a drag ended, the pin.
+struct EditTimes {
+    using Time = std::chrono::system_clock::time_point;
+    Time monthly_salary{};
+    Time workdays{};
+    Time start_time{};
+    Time end_time{};
+    Time x{};
+    Time y{};
+    Time topmost{};
+
+    // Marks what differs between `before` and `after` as changed at `now`.
+    void mark(const SavedSettings &before, const SavedSettings &after, Time now);
+};
+
 // Merges member by member. `base` is what the file held when this copy last read or wrote it
 // (nothing when it knew no usable file), `synced` what this copy showed then, `live` what it shows
 // now. A member is taken from `file` when the file changed it since `base` and this copy's own
-// value has not moved since `synced`. Where both changed, this copy keeps its own: it is what the
-// user sees, and the next save writes it. The window's place and on-top state count as this
-// copy's only when the window itself moved or was pinned, so a hand-edited "x" is not undone by
-// the save of a window that was never dragged.
+// value has not moved since `synced`. Where both changed, the later change wins: the file's
+// change is as old as the file (`file_changed`, its modification time), this copy's as in
+// `edited`. So a hand edit made after a key press replaces that key's value, while a key pressed
+// after the file changed stays, and the next save writes it. The window's place and on-top state
+// count as this copy's only when the window itself moved or was pinned, so a hand-edited "x" is
+// not undone by the save of a window that was never dragged.
 FileEdits edits_to_take(const std::optional<SettingsRecord> &base, const SettingsRecord &file,
-                        const SavedSettings &synced, const SavedSettings &live);
+                        EditTimes::Time file_changed, const SavedSettings &synced,
+                        const SavedSettings &live, const EditTimes &edited);
 
 // What this copy showed when the file last agreed with it, after it took `taken` from the file
 // and went from `before` to `after`: what the taking moved counts as the file's, while a change

@@ -5,13 +5,23 @@
 #include <QFileInfo>
 #include <cstdio>
 
-#include "settings/config_loader.h"
 #include "settings/linked_paths.h"
 #include "settings/save_lock.h"
 #include "settings/unreadable_copy.h"
 
-SharedSettingsFile::SharedSettingsFile(SettingsLocations locations, QObject *parent)
-    : QObject(parent), _locations(std::move(locations)) {
+namespace {
+
+// A file that keeps changing while it is saved gets a few merges, then the save fails and the next
+// one tries again.
+constexpr int MERGE_ATTEMPTS = 4;
+
+}  // namespace
+
+SharedSettingsFile::SharedSettingsFile(SettingsLocations locations, QString save_lock_file,
+                                       QObject *parent)
+    : QObject(parent),
+      _locations(std::move(locations)),
+      _save_lock_file(std::move(save_lock_file)) {
     // A file replaced by a rename (our saves, most editors) is a new file, which only the folder
     // sees arrive; one written in place only the file itself reports.
     connect(&_watcher, &QFileSystemWatcher::fileChanged, this, &SharedSettingsFile::_file_touched);
@@ -31,22 +41,57 @@ void SharedSettingsFile::follow(LiveSettings live, TakeEdits take) {
     _live = std::move(live);
     _take = std::move(take);
     _synced = _live();
+    _seen = _synced;
     _watch();
 }
 
+void SharedSettingsFile::note_edits() {
+    const SavedSettings live = _live();
+    _edited.mark(_seen, live, std::chrono::system_clock::now());
+    _seen = live;
+}
+
+std::optional<SaveResult> SharedSettingsFile::try_save(Moment now) {
+    const SaveLock lock(_save_lock_file, 0);
+    if (lock.state() == SaveLock::State::busy) {
+        if (!_lock_busy.isValid()) {
+            _lock_busy.start();
+        }
+        if (!_lock_busy.hasExpired(SAVE_LOCK_WAIT_MS)) {
+            return std::nullopt;
+        }
+    }
+    return _save_and_say(now);
+}
+
 SaveResult SharedSettingsFile::save(Moment now) {
+    const SaveLock lock(_save_lock_file, SAVE_LOCK_WAIT_MS);
+    return _save_and_say(now);
+}
+
+SaveResult SharedSettingsFile::_save_and_say(Moment now) {
+    _lock_busy.invalidate();
     const SaveResult result = _save(now);
     _say(result);
     return result;
 }
 
 SaveResult SharedSettingsFile::_save(Moment now) {
-    // The folder is locked, so it must exist first, and a linked one may not yet.
     if (SaveResult made = make_settings_folders(_locations); !made) {
         return made;
     }
     const QString file = final_file(_locations.CONFIG_FILE);
-    const SaveLock lock(QFileInfo(file).path());
+    SaveResult saved;
+    bool changed_meanwhile = true;
+    for (int attempt = 0; changed_meanwhile && attempt < MERGE_ATTEMPTS; ++attempt) {
+        saved = _merge_and_write(file, now, changed_meanwhile);
+    }
+    return saved;
+}
+
+SaveResult SharedSettingsFile::_merge_and_write(const QString &file, Moment now,
+                                                bool &changed_meanwhile) {
+    changed_meanwhile = false;
     const FoundFile found = find_settings_file(file);
     // What it holds may be another copy's edits, which replacing it now would lose; the next save
     // tries to read it again.
@@ -55,7 +100,7 @@ SaveResult SharedSettingsFile::_save(Moment now) {
     }
     QString kept_copy;
     if (found.kind == FoundFile::Kind::usable) {
-        _take_from(found.record);
+        _take_from(found);
     } else if (found.kind == FoundFile::Kind::unusable) {
         if (SaveResult kept = keep_unreadable_file(file, now, kept_copy); !kept) {
             return SaveResult::failed(
@@ -64,7 +109,12 @@ SaveResult SharedSettingsFile::_save(Moment now) {
         }
     }
     const SavedSettings live = _live();
-    const SaveResult saved = save_settings_file(_locations, live);
+    // The lock keeps other copies out, but not a hand edit, a sync tool, or a copy that went on
+    // without the lock.
+    const SaveResult saved = save_settings_file(_locations, live, [&] {
+        changed_meanwhile = !find_settings_file(file).same_as(found);
+        return !changed_meanwhile;
+    });
     if (!saved) {
         // The file is still there, so its copy goes: retries must not pile copies up.
         if (!kept_copy.isEmpty()) {
@@ -81,14 +131,18 @@ SaveResult SharedSettingsFile::_save(Moment now) {
     return saved;
 }
 
-void SharedSettingsFile::_take_from(const SettingsRecord &file) {
-    const SavedSettings before = _live();
-    const FileEdits edits = edits_to_take(_base, file, _synced, before);
+void SharedSettingsFile::_take_from(const FoundFile &found) {
+    note_edits();
+    const SavedSettings before = _seen;
+    const FileEdits edits =
+        edits_to_take(_base, found.record, found.facts.modified, _synced, before, _edited);
     if (!edits.empty()) {
         _take(edits);
-        _synced = synced_after_taking(_synced, before, _live());
+        // What was taken is the file's, not an edit of this copy's.
+        _seen = _live();
+        _synced = synced_after_taking(_synced, before, _seen);
     }
-    _base = file;
+    _base = found.record;
 }
 
 // Unusable or half-written, a file stays as it is until the next save: a usable one comes soon
@@ -97,7 +151,7 @@ void SharedSettingsFile::_file_touched() {
     _watch();
     const FoundFile found = find_settings_file(_locations.CONFIG_FILE);
     if (found.kind == FoundFile::Kind::usable) {
-        _take_from(found.record);
+        _take_from(found);
     }
 }
 

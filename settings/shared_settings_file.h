@@ -1,11 +1,13 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QFileSystemWatcher>
 #include <QObject>
 #include <functional>
 #include <optional>
 
 #include "engine/clock.h"
+#include "settings/config_loader.h"
 #include "settings/config_writer.h"
 #include "settings/locations.h"
 #include "settings/save_result.h"
@@ -14,9 +16,11 @@
 
 // One running copy's side of the settings file, which is the user's and may change behind its
 // back: by another copy of the program, by a hand edit, by a dotfile manager. It remembers what
-// the file held when this copy last read or wrote it, and what the copy showed then. A save reads
-// the file again under a short lock and merges member by member (see edits_to_take) before it
-// replaces the file; between saves, a usable change of the file is taken at once.
+// the file held when this copy last read or wrote it, what the copy showed then, and when the
+// copy itself changed each member. A save reads the file again under a short lock and merges
+// member by member (see edits_to_take); just before it replaces the file it checks that the file
+// is still the one it merged, and merges again when it is not, so that no save replaces what it
+// has not seen. Between saves, a usable change of the file is taken at once.
 //
 // A file that cannot be used, whatever its size, is kept beside it before a save replaces it (see
 // keep_unreadable_file); a file that is gone is written anew from what this copy shows; anything
@@ -30,7 +34,9 @@ class SharedSettingsFile : public QObject {
     // Shows values taken from the file; LiveSettings gives them back from then on.
     using TakeEdits = std::function<void(const FileEdits &)>;
 
-    explicit SharedSettingsFile(SettingsLocations locations, QObject *parent = nullptr);
+    // `save_lock_file` is the settings folder's SaveLock; empty, the saves go without one.
+    SharedSettingsFile(SettingsLocations locations, QString save_lock_file,
+                       QObject *parent = nullptr);
 
     // The settings at start (see load_config), and what CONFIG_FILE held.
     SettingsRecord load();
@@ -39,21 +45,43 @@ class SharedSettingsFile : public QObject {
     // shows what it takes from the file. Watches the file from here on.
     void follow(LiveSettings live, TakeEdits take);
 
-    // Reads, merges and writes under the save lock; `now` names a kept copy.
+    // The copy's settings may have changed just now, by the user's hand: what moved since the
+    // last look counts as changed at this moment. A change met unnoted counts as made when met.
+    void note_edits();
+
+    // Reads, merges and writes unless another copy holds the save lock: then nothing happens and
+    // nothing is given back, and the caller tries again shortly. Once the lock was found held
+    // for SAVE_LOCK_WAIT_MS, the save goes on without it. `now` names a kept copy.
+    std::optional<SaveResult> try_save(Moment now);
+    // Reads, merges and writes at once, waiting for the save lock up to SAVE_LOCK_WAIT_MS and
+    // then going on without it: for a copy that closes.
     SaveResult save(Moment now);
 
   private:
+    SaveResult _save_and_say(Moment now);
     SaveResult _save(Moment now);
-    void _take_from(const SettingsRecord &file);
+    // One read, merge and write of the final `file`; says whether the file changed under it.
+    SaveResult _merge_and_write(const QString &file, Moment now, bool &changed_meanwhile);
+    void _take_from(const FoundFile &found);
     void _file_touched();
     void _watch();
     void _say(const SaveResult &result);
 
     SettingsLocations _locations;
+    QString _save_lock_file;
     LiveSettings _live;
     TakeEdits _take;
     std::optional<SettingsRecord> _base;
     SavedSettings _synced;
+    // What the copy showed at the last look for its own edits, and when each member moved.
+    SavedSettings _seen;
+    EditTimes _edited;
+    // Since when the saves of this copy have found the lock held by another.
+    QElapsedTimer _lock_busy;
     SaveResult _last_said;
     QFileSystemWatcher _watcher;
 };
+
+// How long a save waits for another copy's save, in all: a copy stopped in the middle of a save
+// must not keep the others from saving for long, and a closing copy must close soon.
+inline constexpr int SAVE_LOCK_WAIT_MS = 1000;

@@ -16,6 +16,7 @@
 #include "engine/money_text.h"
 #include "engine/refresh.h"
 #include "platform/rounded_corners.h"
+#include "platform/runtime_names.h"
 #include "platform/screen_watcher.h"
 #include "style/style.h"
 #include "window/border_frame.h"
@@ -39,6 +40,9 @@ constexpr int REFRESH_INTERVAL_MS = 250;
 constexpr int REFRESHES_PER_ANNOUNCEMENT = 60 * 1000 / REFRESH_INTERVAL_MS;
 constexpr int ANIMATION_INTERVAL_MS = 80;
 constexpr int SAVE_DELAY_MS = 400;
+// A save that finds another copy saving tries again so soon, from the event loop: the window never
+// waits for the lock.
+constexpr int SAVE_RETRY_MS = 50;
 // The corner shape waits until the window system has the window at its size.
 constexpr int CORNERS_AFTER_START_MS = 80;
 constexpr int CORNERS_AFTER_PAGE_SWITCH_MS = 30;
@@ -63,7 +67,7 @@ const QString &icon_file() {
 
 Coinhaven::Coinhaven(SettingsLocations locations, NowSource now, QWidget *parent)
     : QWidget(parent),
-      _settings_file(std::move(locations)),
+      _settings_file(locations, save_lock_file(locations.CONFIG_DIR)),
       _now(std::move(now)),
       _announcements(REFRESHES_PER_ANNOUNCEMENT),
       salary_var({}, this),
@@ -84,7 +88,7 @@ Coinhaven::Coinhaven(SettingsLocations locations, NowSource now, QWidget *parent
     error_var.setObjectName(QStringLiteral("error_var"));
     _save_job.setSingleShot(true);
     _save_job.setTimerType(Qt::PreciseTimer);
-    connect(&_save_job, &QTimer::timeout, this, &Coinhaven::_save_config);
+    connect(&_save_job, &QTimer::timeout, this, &Coinhaven::_save_when_free);
 
     // The observers that save are attached later, in _bind_events, so these writes save nothing.
     salary_var.set(field_text(config_data.monthly_salary));
@@ -131,12 +135,19 @@ void Coinhaven::closeEvent(QCloseEvent *event) {
 }
 
 void Coinhaven::_schedule_save() {
+    _settings_file.note_edits();
     _save_job.start(SAVE_DELAY_MS);
+}
+
+// A failed save is said on standard error and dropped; the next trigger tries again.
+void Coinhaven::_save_when_free() {
+    if (!_settings_file.try_save(_now())) {
+        _save_job.start(SAVE_RETRY_MS);
+    }
 }
 
 void Coinhaven::_save_config() {
     _save_job.stop();
-    // A failed save is said on standard error and dropped; the next trigger tries again.
     _settings_file.save(_now());
 }
 

@@ -64,6 +64,8 @@ class Coinhaven : public QWidget {
     WindowMenu *_window_menu();
     void _apply_rounded_window();
     void _schedule_save();
+    void _save_when_free();
+    // At once, waiting for another copy's save a second at most (see SharedSettingsFile::save).
     void _save_config();
     SavedSettings _live_settings() const;
     void _take_file_values(const FileEdits &edits);

@@ -10,13 +10,16 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cerrno>
 #include <csignal>
 #include <memory>
 
+#include "platform/runtime_names.h"
 #include "platform/single_instance.h"
 #include "test_files.h"
 #include "x_session.h"
@@ -577,6 +580,96 @@ class TestProcessLifecycle : public QObject {
         ::kill(static_cast<pid_t>(hung.process().processId()), SIGTERM);
         QVERIFY2(hung.process().waitForFinished(WAIT_MS), qPrintable(said()));
         QCOMPARE(saved(), settings_text(true, "21.755"));
+    }
+
+    void a_key_typed_while_a_lock_is_held_elsewhere_is_saved_at_the_end_data() {
+        QTest::addColumn<bool>("whole_folder");
+        QTest::newRow("a backup script's flock on the settings folder") << true;
+        QTest::newRow("a stopped copy's save lock") << false;
+    }
+
+    // Another program holds a lock while the user types: the debounced save of the first key
+    // does not freeze the window, so the next key is taken at once and the end signal that
+    // follows it saves it.
+    void a_key_typed_while_a_lock_is_held_elsewhere_is_saved_at_the_end() {
+        QFETCH(bool, whole_folder);
+        const QString folder = appdata->filePath("Goldmere");
+        QVERIFY(QDir().mkpath(folder));
+        const QString locked = whole_folder ? folder : save_lock_file(folder);
+        QProcess holder;
+        holder.start("flock", {locked, "sleep", "600"});
+        QVERIFY2(holder.waitForStarted(), qPrintable(holder.errorString()));
+        // flock(1) leaves the file it made; the program's own holders remove theirs.
+        const auto cleanup = qScopeGuard([&] {
+            holder.kill();
+            holder.waitForFinished();
+            if (!whole_folder) {
+                QFile::remove(locked);
+            }
+        });
+        QVERIFY2(wait_until([&] {
+                     return QProcess::execute("flock", {"-n", "-E", "75", locked, "true"}) == 75;
+                 }),
+                 qPrintable(QString::fromLocal8Bit(holder.readAllStandardError())));
+
+        Child &widget = start_widget(appdata->path());
+        const QString window = window_of(widget);
+        QVERIFY2(!window.isEmpty(), qPrintable(said()));
+        const QPoint amount = x11.window_geometry(window).topLeft() + AMOUNT;
+        xdotool({"mousemove", QString::number(amount.x()), QString::number(amount.y())});
+        xdotool({"click", "--repeat", "2", "--delay", "80", "1"});
+        QVERIFY2(wait_until([&] { return x11.window_geometry(window).height() == 424; }),
+                 qPrintable(said()));
+        click(window, WORKDAYS_FIELD);
+        xdotool({"key", "End", "5"});
+        // Past the debounce: the save of the first key has met the lock.
+        QTest::qWait(700);
+        xdotool({"key", "6"});
+        QElapsedTimer closing;
+        closing.start();
+        QCOMPARE(::kill(static_cast<pid_t>(widget.process().processId()), SIGTERM), 0);
+        QVERIFY2(widget.process().waitForFinished(WAIT_MS), qPrintable(said()));
+        qInfo("ended %lld ms after the signal", closing.elapsed());
+        QCOMPARE(widget.process().exitCode(), 0);
+        QCOMPARE(saved(), settings_text(true, "21.7556"));
+    }
+
+    // Stopped 50 ms after a key, with its save not made yet; the widget started meanwhile saves
+    // a later edit of the same field. Awake again, the first one hands over and closes, saving:
+    // the later edit stays, in the file and in the widget that runs on.
+    void
+    a_widget_stopped_with_an_edit_not_saved_keeps_the_later_edit_of_the_one_started_meanwhile() {
+        const auto type_into_workdays = [&](const QString &window, const QString &key) {
+            const QPoint amount = x11.window_geometry(window).topLeft() + AMOUNT;
+            xdotool({"mousemove", QString::number(amount.x()), QString::number(amount.y())});
+            xdotool({"click", "--repeat", "2", "--delay", "80", "1"});
+            QVERIFY2(wait_until([&] { return x11.window_geometry(window).height() == 424; }),
+                     qPrintable(said()));
+            click(window, WORKDAYS_FIELD);
+            xdotool({"key", "End", key});
+        };
+        Child &stopped = start_widget(appdata->path());
+        const QString first_window = window_of(stopped);
+        QVERIFY2(!first_window.isEmpty(), qPrintable(said()));
+        type_into_workdays(first_window, "1");
+        QTest::qWait(50);
+        QCOMPARE(::kill(static_cast<pid_t>(stopped.process().processId()), SIGSTOP), 0);
+        QVERIFY(!QFile::exists(settings_file()));
+
+        Child &second = start_widget(appdata->path());
+        const QString window = window_of(second);
+        QVERIFY2(!window.isEmpty(), qPrintable(said()));
+        type_into_workdays(window, "2");
+        QVERIFY2(wait_until([&] { return saved() == settings_text(true, "21.752"); }),
+                 qPrintable(said()));
+
+        QCOMPARE(::kill(static_cast<pid_t>(stopped.process().processId()), SIGCONT), 0);
+        QVERIFY2(stopped.process().waitForFinished(WAIT_MS), qPrintable(said()));
+        QCOMPARE(saved(), settings_text(true, "21.752"));
+        // The one that runs on shows it too: its own save at the end writes it again.
+        QCOMPARE(::kill(static_cast<pid_t>(second.process().processId()), SIGTERM), 0);
+        QVERIFY2(second.process().waitForFinished(WAIT_MS), qPrintable(said()));
+        QCOMPARE(saved(), settings_text(true, "21.752"));
     }
 
     // A dotfile manager linked the settings folder into a repository not checked out yet.

@@ -1,18 +1,26 @@
 #pragma once
 
+#include <QFileInfo>
 #include <memory>
 
 #include "settings/setting_value.h"
 #include "settings/shared_settings_file.h"
 
+// The save lock of the copies in a test: beside the settings folder, as the runtime folder lies
+// outside it too.
+inline QString save_lock_of(const SettingsLocations &locations) {
+    return QFileInfo(locations.CONFIG_DIR).path() + QStringLiteral("/settings-save.lock");
+}
+
 // A running copy of the program without its window: it shows what the settings file gave it at
 // start, takes what a merge hands it as the widget does (texts in their text form, a place only
 // from whole numbers, on-top by loose truth), and saves through the file it shares with others.
-// A test edits `shown` as the user would edit the widget.
+// A test edits `shown` as the user would edit the widget: through edit() when the moment of the
+// edit matters, else directly (the change then counts as made when the copy next looks).
 class RunningCopy {
   public:
     explicit RunningCopy(const SettingsLocations &locations)
-        : _file(std::make_unique<SharedSettingsFile>(locations)) {
+        : _file(std::make_unique<SharedSettingsFile>(locations, save_lock_of(locations))) {
         const SettingsRecord start = _file->load();
         shown = {text_form(start.monthly_salary),
                  text_form(start.workdays),
@@ -25,6 +33,16 @@ class RunningCopy {
     }
 
     SaveResult save(Moment now = make_moment(2026, 12, 14, 9, 30)) { return _file->save(now); }
+    std::optional<SaveResult> try_save(Moment now = make_moment(2026, 12, 14, 9, 30)) {
+        return _file->try_save(now);
+    }
+
+    // The user changes what the copy shows, at this moment, as a key press in the widget would.
+    template <class Edit>
+    void edit(Edit change) {
+        change(shown);
+        _file->note_edits();
+    }
 
     SavedSettings shown;
     int takings = 0;

@@ -84,8 +84,11 @@ class TestSharedSettingsFile : public QObject {
     void a_usable_change_is_taken_at_once_data();
     void a_usable_change_is_taken_at_once();
     void a_change_not_saved_yet_outlives_a_change_taken();
+    void where_both_changed_a_member_the_later_change_wins_data();
+    void where_both_changed_a_member_the_later_change_wins();
     void a_save_waits_for_a_copy_that_holds_the_lock();
     void a_copy_that_never_lets_go_holds_a_save_up_only_so_long();
+    void a_save_that_may_not_wait_is_tried_again_until_it_goes_on();
     void copies_saving_at_once_lose_nothing();
 };
 
@@ -294,17 +297,60 @@ void TestSharedSettingsFile::a_change_not_saved_yet_outlives_a_change_taken() {
              })));
 }
 
+void TestSharedSettingsFile::where_both_changed_a_member_the_later_change_wins_data() {
+    QTest::addColumn<int>("edited_s");        // when this copy changed the salary; 0: it did not
+    QTest::addColumn<int>("file_changed_s");  // when the file changed; 0: it did not
+    QTest::addColumn<bool>("taken");          // whether the file's salary is taken
+    QTest::newRow("only the file changed") << 0 << 20 << true;
+    QTest::newRow("only this copy changed") << 10 << 0 << false;
+    QTest::newRow("both, the file later") << 10 << 20 << true;
+    QTest::newRow("both, this copy later") << 20 << 10 << false;
+    QTest::newRow("both at the same moment: this copy's, which the user sees") << 10 << 10 << false;
+}
+
+// The merge itself: a hand edit made after a key press replaces that key's value; a key pressed
+// after the file changed stays. Members neither side changed, and those only one changed, go as
+// they always did.
+void TestSharedSettingsFile::where_both_changed_a_member_the_later_change_wins() {
+    QFETCH(int, edited_s);
+    QFETCH(int, file_changed_s);
+    QFETCH(bool, taken);
+    using namespace std::chrono;
+    const EditTimes::Time start = system_clock::now() - hours(1);
+    const SavedSettings synced = previous_settings();
+    const SettingsRecord base = record_of(synced);
+    SavedSettings live = synced;
+    EditTimes edited;
+    if (edited_s > 0) {
+        live.monthly_salary = "9100";
+        edited.mark(synced, live, start + seconds(edited_s));
+    }
+    SettingsRecord file = base;
+    if (file_changed_s > 0) {
+        file.monthly_salary = std::string("7000");
+        file.workdays = std::string("19");
+    }
+    const FileEdits edits =
+        edits_to_take(base, file, start + seconds(file_changed_s), synced, live, edited);
+    QCOMPARE(edits.monthly_salary.has_value(), taken);
+    if (taken) {
+        QCOMPARE(text_form(*edits.monthly_salary), "7000");
+    }
+    QCOMPARE(edits.workdays.has_value(), file_changed_s > 0);
+    QVERIFY(!edits.start_time && !edits.end_time && !edits.x && !edits.y && !edits.topmost);
+}
+
 namespace {
 
-// Another copy in the middle of its save: a thread that holds the save lock of `folder` for
+// Another copy in the middle of its save: a thread that holds the save lock `lock_file` for
 // `milliseconds`, or until it is destroyed. It has the lock once constructed.
 class LockHolder {
   public:
-    LockHolder(const QString &folder, int milliseconds)
-        : _thread([this, folder, milliseconds] {
-              const SaveLock lock(folder);
+    LockHolder(const QString &lock_file, int milliseconds)
+        : _thread([this, lock_file, milliseconds] {
+              const SaveLock lock(lock_file, SAVE_LOCK_WAIT_MS);
               std::unique_lock<std::mutex> state(_mutex);
-              _holding = lock.held();
+              _holding = lock.state() == SaveLock::State::held;
               _ready = true;
               _changed.notify_all();
               _changed.wait_for(state, std::chrono::milliseconds(milliseconds),
@@ -347,12 +393,12 @@ void TestSharedSettingsFile::a_save_waits_for_a_copy_that_holds_the_lock() {
     running.shown.topmost = false;
     QElapsedTimer saving;
     {
-        LockHolder other(locations.CONFIG_DIR, 800);
+        LockHolder other(save_lock_of(locations), 500);
         QVERIFY(other.holding());
         saving.start();
         QVERIFY(running.save());
     }
-    QVERIFY2(saving.elapsed() >= 600 && saving.elapsed() < SAVE_LOCK_WAIT_MS,
+    QVERIFY2(saving.elapsed() >= 400 && saving.elapsed() < SAVE_LOCK_WAIT_MS,
              qPrintable(QString::number(saving.elapsed())));
     QCOMPARE(stray_files(locations), QStringList());
 }
@@ -362,11 +408,40 @@ void TestSharedSettingsFile::a_save_waits_for_a_copy_that_holds_the_lock() {
 void TestSharedSettingsFile::a_copy_that_never_lets_go_holds_a_save_up_only_so_long() {
     RunningCopy running(locations);
     running.shown.topmost = false;
-    LockHolder stopped(locations.CONFIG_DIR, 600000);
+    LockHolder stopped(save_lock_of(locations), 600000);
     QVERIFY(stopped.holding());
     QElapsedTimer saving;
     saving.start();
     QVERIFY(running.save());
+    QVERIFY2(saving.elapsed() >= SAVE_LOCK_WAIT_MS - 100,
+             qPrintable(QString::number(saving.elapsed())));
+    QCOMPARE(read_file(locations.CONFIG_FILE), file_text(running.shown));
+}
+
+// The window's saves never wait: while another copy holds the lock they give up at once, leaving
+// the file alone, and are tried again; once the lock has been held for SAVE_LOCK_WAIT_MS, the
+// save goes on without it.
+void TestSharedSettingsFile::a_save_that_may_not_wait_is_tried_again_until_it_goes_on() {
+    RunningCopy running(locations);
+    running.shown.topmost = false;
+    LockHolder stopped(save_lock_of(locations), 600000);
+    QVERIFY(stopped.holding());
+    QElapsedTimer saving;
+    saving.start();
+    qint64 longest_try = 0;
+    std::optional<SaveResult> saved;
+    while (!saved && saving.elapsed() < 30000) {
+        QElapsedTimer trying;
+        trying.start();
+        saved = running.try_save();
+        if (!saved) {
+            longest_try = std::max(longest_try, trying.elapsed());
+            QCOMPARE(read_file(locations.CONFIG_FILE), file_text(previous_settings()));
+            QTest::qSleep(50);
+        }
+    }
+    QVERIFY(saved && *saved);
+    QVERIFY2(longest_try <= 20, qPrintable(QString::number(longest_try)));
     QVERIFY2(saving.elapsed() >= SAVE_LOCK_WAIT_MS - 100,
              qPrintable(QString::number(saving.elapsed())));
     QCOMPARE(read_file(locations.CONFIG_FILE), file_text(running.shown));

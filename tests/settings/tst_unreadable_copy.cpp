@@ -60,6 +60,8 @@ class TestUnreadableCopy : public QObject {
     void a_clock_that_ran_ahead_does_not_choose_the_copies();
     void a_copy_is_as_private_as_the_file_data();
     void a_copy_is_as_private_as_the_file();
+    void a_saved_file_keeps_its_bits_and_a_first_one_is_private_data();
+    void a_saved_file_keeps_its_bits_and_a_first_one_is_private();
     void a_failed_save_leaves_no_copy();
 };
 
@@ -262,6 +264,45 @@ void TestUnreadableCopy::a_copy_is_as_private_as_the_file() {
     QCOMPARE(read_file(copy), slipped_file());
     QCOMPARE(QString::number(mode_of(copy), 8), QString::number(mode, 8));
     QCOMPARE(QString::number(mode_of(locations.CONFIG_FILE), 8), QString::number(mode, 8));
+#endif
+}
+
+void TestUnreadableCopy::a_saved_file_keeps_its_bits_and_a_first_one_is_private_data() {
+    QTest::addColumn<int>("mode");   // of the file before the save; -1: there is none
+    QTest::addColumn<int>("umask");  // of the saving process
+    QTest::addColumn<int>("saved");  // the file's bits after the save
+    QTest::newRow("no file, umask 022") << -1 << 022 << 0600;
+    QTest::newRow("no file, umask 000") << -1 << 0 << 0600;
+    QTest::newRow("no file, umask 277") << -1 << 0277 << 0600;
+    QTest::newRow("a 640 file, umask 077") << 0640 << 077 << 0640;
+    QTest::newRow("a 664 file, umask 022") << 0664 << 022 << 0664;
+    QTest::newRow("a 400 file, umask 022") << 0400 << 022 << 0400;
+}
+
+// The settings hold the salary: a first file is the user's alone whatever the umask, and the
+// new text of an existing file keeps the bits the user gave it.
+void TestUnreadableCopy::a_saved_file_keeps_its_bits_and_a_first_one_is_private() {
+#ifdef _WIN32
+    QSKIP("POSIX permission bits");
+#else
+    QFETCH(int, mode);
+    QFETCH(int, umask);
+    QFETCH(int, saved);
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    const SettingsLocations locations = SettingsLocations::under(root.path());
+    if (mode >= 0) {
+        write_file(locations.CONFIG_FILE, file_text(previous_settings()));
+        QVERIFY(::chmod(QFile::encodeName(locations.CONFIG_FILE).constData(), mode) == 0);
+    }
+    const mode_t before = ::umask(static_cast<mode_t>(umask));
+    const SaveResult result = save_settings_file(locations, small_settings());
+    ::umask(before);
+    QVERIFY2(result, qPrintable(result.reason()));
+    QCOMPARE(read_file(locations.CONFIG_FILE), file_text(small_settings()));
+    struct stat status {};
+    QCOMPARE(::stat(QFile::encodeName(locations.CONFIG_FILE).constData(), &status), 0);
+    QCOMPARE(QString::number(status.st_mode & 07777, 8), QString::number(saved, 8));
 #endif
 }
 

@@ -2,11 +2,18 @@
 // program (one that hung at start while a second one came up): a save keeps what changed in the
 // file and not in the widget, the fields show it, and a hand edit shows at once.
 #include <QAbstractButton>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QPointer>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <chrono>
+#include <thread>
 
 #include "native_text.h"
+#include "platform/runtime_names.h"
 #include "test_files.h"
 #include "widget_parts.h"
 #include "window/coinhaven.h"
@@ -130,16 +137,109 @@ class TestSharedSettings : public QObject {
         QCOMPARE(read_file(settings_file()), hand_edit);
     }
 
-    // Typed into a field, saved 400 ms later: a hand edit in between takes nothing from the
-    // field being typed into, and the save keeps the rest of the hand edit.
-    void a_field_being_typed_keeps_its_text_through_a_hand_edit() {
+    void the_later_of_a_key_and_a_hand_edit_wins_data() {
+        QTest::addColumn<bool>("typed_first");
+        QTest::addColumn<QByteArray>("salary");  // in the field and the file in the end
+        QTest::newRow("typed, then edited by hand") << true << QByteArray("7000");
+        QTest::newRow("edited by hand, then typed before it showed") << false << QByteArray("9100");
+    }
+
+    // Typed into a field, saved 400 ms later, and a hand edit of the same member in between: the
+    // later of the two stays, in the field and in the file. The rest of the hand edit is taken.
+    void the_later_of_a_key_and_a_hand_edit_wins() {
+        QFETCH(bool, typed_first);
+        QFETCH(QByteArray, salary);
         Coinhaven *widget = start_widget();
         QVERIFY(widget);
+        const auto type = [&] { part<TextVariable>(widget, "salary_var")->set("9100"); };
+        const auto edit_by_hand = [&] {
+            write_file(settings_file(), settings_text("7000", "19", 100, 80, true));
+        };
+        // Apart by more than the tick of the clock that stamps a file's modification.
+        const auto pause = [] { std::this_thread::sleep_for(std::chrono::milliseconds(30)); };
+        if (typed_first) {
+            type();
+            pause();
+            edit_by_hand();
+        } else {
+            edit_by_hand();
+            pause();
+            type();
+        }
+        QTRY_COMPARE(field(widget, "workdays_var"), "19");
+        QTRY_COMPARE(field(widget, "salary_var"), QString::fromLatin1(salary));
+        // Past the save of the key.
+        QTRY_COMPARE(read_file(settings_file()), settings_text(salary, "19", 100, 80, true));
+        QTest::qWait(600);
+        QCOMPARE(read_file(settings_file()), settings_text(salary, "19", 100, 80, true));
+        QCOMPARE(field(widget, "salary_var"), QString::fromLatin1(salary));
+    }
+
+    void a_lock_held_elsewhere_never_stalls_the_window_data() {
+        QTest::addColumn<bool>("whole_folder");
+        QTest::addColumn<int>("saved_after_ms");  // at the earliest
+        // The debounce, and for the save lock the second a save waits for another copy.
+        QTest::newRow("a backup script's flock on the settings folder") << true << 300;
+        QTest::newRow("another copy that holds the save lock and never lets go") << false << 1300;
+    }
+
+    // Another program holds a lock while the user types: the window goes on drawing and taking
+    // keys (no wait of more than a few milliseconds), and the key is saved all the same.
+    void a_lock_held_elsewhere_never_stalls_the_window() {
+#ifdef _WIN32
+        QSKIP("flock(1) locks as Linux does");
+#else
+        QFETCH(bool, whole_folder);
+        QFETCH(int, saved_after_ms);
+        // In memory, so that what is measured is the lock and not the disk's sync.
+        root =
+            std::make_unique<QTemporaryDir>(QStringLiteral("/dev/shm/tst_shared_settings-XXXXXX"));
+        QVERIFY(root->isValid());
+        write_file(settings_file(), settings_text("8000", "20", 100, 80, true));
+        const QString locked =
+            whole_folder ? locations().CONFIG_DIR : save_lock_file(locations().CONFIG_DIR);
+        QVERIFY(!locked.isEmpty());
+        QProcess holder;
+        holder.start(QStringLiteral("flock"), {locked, "sleep", "600"});
+        QVERIFY2(holder.waitForStarted(), qPrintable(holder.errorString()));
+        const auto held = [&] {
+            return QProcess::execute(QStringLiteral("flock"), {"-n", "-E", "75", locked, "true"}) ==
+                   75;
+        };
+        const QDeadlineTimer deadline(30000);
+        while (!held() && !deadline.hasExpired()) {
+            QTest::qSleep(20);
+        }
+        QVERIFY2(held(), qPrintable(QString::fromLocal8Bit(holder.readAllStandardError())));
+
+        Coinhaven *widget = start_widget();
+        QVERIFY(widget);
+        QElapsedTimer since_key;
+        qint64 last_tick = 0;
+        qint64 longest_stall = 0;
+        QTimer ticker;
+        connect(&ticker, &QTimer::timeout, this, [&] {
+            longest_stall = std::max(longest_stall, since_key.elapsed() - last_tick);
+            last_tick = since_key.elapsed();
+        });
+        ticker.start(5);
+        since_key.start();
         part<TextVariable>(widget, "salary_var")->set("9100");
-        write_file(settings_file(), settings_text("7000", "19", 100, 80, true));
-        QTRY_COMPARE(read_file(settings_file()), settings_text("9100", "19", 100, 80, true));
-        QCOMPARE(field(widget, "salary_var"), "9100");
-        QCOMPARE(field(widget, "workdays_var"), "19");
+        QTRY_COMPARE_WITH_TIMEOUT(read_file(settings_file()),
+                                  settings_text("9100", "20", 100, 80, true), 10000);
+        const qint64 saved_at = since_key.elapsed();
+        QTest::qWait(100);
+        ticker.stop();
+        holder.kill();
+        holder.waitForFinished();
+        // flock(1) leaves the file it made; the program's own holders remove theirs.
+        if (!whole_folder) {
+            QFile::remove(locked);
+        }
+        qInfo("longest stall %lld ms; saved after %lld ms", longest_stall, saved_at);
+        QVERIFY2(longest_stall <= 50, qPrintable(QString::number(longest_stall)));
+        QVERIFY2(saved_at >= saved_after_ms, qPrintable(QString::number(saved_at)));
+#endif
     }
 };
 

@@ -1,0 +1,19 @@
+#include "platform/runtime_names.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+
+#include "platform/folder_key.h"
+
+QString runtime_name(const QString &settings_folder) {
+    const QByteArray path = folder_key(settings_folder).toUtf8();
+    const QByteArray hash = QCryptographicHash::hash(path, QCryptographicHash::Sha256).toHex();
+    return QStringLiteral("daygild-") + QString::fromLatin1(hash.left(16));
+}
+
+QString save_lock_file(const QString &settings_folder, const RuntimeFolder &runtime) {
+    if (runtime.path.isEmpty()) {
+        return {};
+    }
+    return QDir(runtime.path).filePath(runtime_name(settings_folder) + QStringLiteral(".save"));
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+#include "platform/runtime_folder.h"
+
+// The names of a settings folder's files in the user's runtime folder.
+
+// What they begin with: a hash of the folder's key (see folder_key), the same however the path
+// was written, and short whatever its length.
+QString runtime_name(const QString &settings_folder);
+
+// The file that the copies of the program lock while one of them saves into the settings folder
+// (see SaveLock): one per folder and user, which no other program locks. Empty without a runtime
+// folder.
+QString save_lock_file(const QString &settings_folder,
+                       const RuntimeFolder &runtime = runtime_folder());
