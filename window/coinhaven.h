@@ -75,9 +75,10 @@ class Coinhaven : public QWidget {
     void _toggle_page();
     void _toggle_topmost();
     void _drag_to(QPoint top_left);
+    void _place_main_page(QPoint main_place);
     void _keep_within_reach();
     QPoint _main_page_place() const;
-    QRect _free_area() const;
+    QRect _free_area(QPoint top_left) const;
 
     // The settings file, shared with other copies and hand edits.
     SharedSettingsFile _settings_file;
