@@ -43,6 +43,13 @@ class Coinhaven : public QWidget {
     // Writes the settings at once and keeps running: an ending session asks for this before it
     // closes the windows, and a logout may still be cancelled.
     void save_now() { _save_config(); }
+    // Writes the settings at once when a save is waiting for its moment, and nothing otherwise:
+    // for an end that bypasses every close path.
+    void save_if_pending() {
+        if (_save_job.isActive()) {
+            _save_config();
+        }
+    }
 
     // Animation frames drawn so far; tests and tools read it to follow the animation.
     std::int64_t animation_tick() const { return _animation_tick; }
