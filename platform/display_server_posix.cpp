@@ -129,7 +129,8 @@ QString unusable_platforms(const QStringList &chosen, const QString &x_display) 
     for (qsizetype i = 0; i < chosen.size(); ++i) {
         const QString name = chosen.at(i).section(QLatin1Char(':'), 0, 0).toLower();
         QString problem;
-        if (!installed.contains(name)) {
+        // Where no plug-in is found at all, Qt looks elsewhere (beside the program): it decides.
+        if (!installed.isEmpty() && !installed.contains(name)) {
             problem = QStringLiteral("no Qt platform named \"%1\" is installed").arg(name);
         } else if (name == QLatin1String("xcb")) {
             problem = x11_problem(x_display);
@@ -157,7 +158,8 @@ QString unusable_platforms(const QStringList &chosen, const QString &x_display) 
 // or no display server; or else Wayland where WAYLAND_DISPLAY is set and then X11 where -display
 // or DISPLAY names a server.
 QString unreachable_display(const QString &platform, const QString &x_display) {
-    if (platform.isEmpty()) {
+    const QStringList chosen = platform.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    if (chosen.isEmpty()) {
         QStringList problems;
         if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
             const QString problem = wayland_problem();
@@ -175,7 +177,7 @@ QString unreachable_display(const QString &platform, const QString &x_display) {
         }
         return problems.join(QStringLiteral(" and "));
     }
-    return unusable_platforms(platform.split(QLatin1Char(';'), Qt::SkipEmptyParts), x_display);
+    return unusable_platforms(chosen, x_display);
 }
 
 }  // namespace
