@@ -216,6 +216,9 @@ class TestSingleInstance : public QObject {
     }
     void what_stands_in_the_lock_place_does_not_turn_the_guard_off() {
         QFETCH(QString, kind);
+#ifdef Q_OS_WIN
+        QSKIP("pipes, links and folders at the lock's path are the POSIX lock's cases");
+#else
         const QByteArray lock = QFile::encodeName(lock_file());
         const QString target = root->filePath("elsewhere");
         if (kind.contains("folder")) {
@@ -248,6 +251,7 @@ class TestSingleInstance : public QObject {
             QCOMPARE(aside.size(), 1);
             QCOMPARE(read_file(runtime_dir->filePath(aside.first() + "/notes.txt")), "kept\n");
         }
+#endif
     }
 
     void a_request_left_by_an_ended_start_is_taken_by_the_next() {
