@@ -3,6 +3,7 @@
 // 2, never Qt's abort. A list of platforms with one that works still runs.
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -139,6 +140,9 @@ class TestDisplayChoice : public QObject {
         QFETCH(QStringList, arguments);
         QFETCH(QString, platform);
         QFETCH(QStringList, reasons);
+        if (platform.contains("eglfs") && QFileInfo::exists("/dev/dri")) {
+            QSKIP("this machine has a graphics device, on which eglfs may start");
+        }
         const QTemporaryDir appdata;
         Child widget(DAYGILD_EXE, arguments, terminal(appdata.path(), unused_display(), platform));
         QVERIFY2(widget.process().waitForFinished(START_WAIT_MS), qPrintable(widget.said()));
