@@ -1,5 +1,8 @@
 #include <QApplication>
+#include <QThread>
 #include <cstdio>
+#include <cstdlib>
+#include <utility>
 
 #include "app/command_line.h"
 #include "platform/display_server.h"
@@ -17,6 +20,19 @@ void bring_to_front(QWidget *widget) {
     widget->show();
     widget->raise();
     widget->activateWindow();
+}
+
+// Qt's X11 platform ends the program with exit(1) from inside the event loop when its connection
+// to the X server breaks (the server ended, a remote display lost), so no close path runs and an
+// edit of the last 400 ms would be lost. On that way out a pending save is made, in the GUI
+// thread, without a word to the X server; once, and only while the widget exists.
+Coinhaven *widget_to_save_at_exit = nullptr;
+
+void save_pending_at_exit() {
+    Coinhaven *const widget = std::exchange(widget_to_save_at_exit, nullptr);
+    if (widget && QThread::currentThread() == widget->thread()) {
+        widget->save_if_pending();
+    }
 }
 
 }  // namespace
@@ -48,6 +64,9 @@ int main(int argc, char *argv[]) {
     }
     WindowDestruction window_destruction;
     auto *widget = new Coinhaven(locations);  // deleted when closed
+    widget_to_save_at_exit = widget;
+    QObject::connect(widget, &QObject::destroyed, [] { widget_to_save_at_exit = nullptr; });
+    std::atexit(save_pending_at_exit);
     QObject::connect(&process_signals, &ProcessSignals::end_requested, widget, &Coinhaven::close);
     QObject::connect(&app, &QGuiApplication::commitDataRequest, widget, &Coinhaven::save_now);
     QObject::connect(&instance, &SingleInstance::raise_requested, widget,
@@ -62,5 +81,7 @@ int main(int argc, char *argv[]) {
                          }
                      });
     widget->show();
-    return app.exec();
+    const int status = app.exec();
+    widget_to_save_at_exit = nullptr;
+    return status;
 }

@@ -2,13 +2,15 @@
 
 #include <QDir>
 #include <QLibraryInfo>
-#include <algorithm>
 #include <cstdarg>
-#include <functional>
 
 #include "platform/display_server.h"
+#include "platform/qt_platforms_posix.h"
 
 namespace {
+
+// A trial start of Qt that takes longer than this leaves the choice to Qt itself.
+constexpr int TRIAL_WAIT_MS = 10000;
 
 // Whether Qt's platform plug-in of this name is installed where Qt looks for it.
 bool platform_plugin_exists(const QString &name) {
@@ -112,35 +114,70 @@ QString x11_problem(const QString &x_display) {
     return {};
 }
 
-// Qt tries the platforms that -platform or else QT_QPA_PLATFORM lists, separated by ";", or
-// else Wayland where WAYLAND_DISPLAY is set and then X11 where -display or DISPLAY names a server.
-QString unreachable_display(const QString &platform, const QString &x_display) {
-    struct Candidate {
-        QLatin1StringView name;
-        bool named;  // by the environment, when no platform is chosen
-        std::function<QString()> problem;
-    };
-    const QStringList chosen = platform.split(QLatin1Char(';'), Qt::SkipEmptyParts);
-    const auto listed = [&chosen](QLatin1StringView name) {
-        return std::any_of(chosen.begin(), chosen.end(),
-                           [name](const QString &entry) { return entry.startsWith(name); });
-    };
+// Platforms that need nothing from the system: they draw into memory.
+bool needs_nothing(const QString &name) {
+    return name == QLatin1String("offscreen") || name == QLatin1String("minimal");
+}
+
+// Why none of the platforms chosen can start, as Qt would try them; empty when one can. Qt goes
+// on past a platform not installed and past X11 or Wayland without a display server, but a
+// platform that starts and then finds no screen (eglfs without a graphics device) aborts the
+// program: those are tried in a child process, which costs a start of Qt, only for them.
+QString unusable_platforms(const QStringList &chosen, const QString &x_display) {
+    const QStringList installed = installed_qt_platforms();
     QStringList problems;
-    for (const Candidate &candidate :
-         {Candidate{QLatin1StringView("wayland"), !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"),
-                    wayland_problem},
-          Candidate{QLatin1StringView("xcb"), !x_display.isEmpty(),
-                    [&x_display] { return x11_problem(x_display); }}}) {
-        if (chosen.isEmpty() ? !candidate.named : !listed(candidate.name)) {
-            continue;
+    for (qsizetype i = 0; i < chosen.size(); ++i) {
+        const QString name = chosen.at(i).section(QLatin1Char(':'), 0, 0).toLower();
+        QString problem;
+        // Where no plug-in is found at all, Qt looks elsewhere (beside the program): it decides.
+        if (!installed.isEmpty() && !installed.contains(name)) {
+            problem = QStringLiteral("no Qt platform named \"%1\" is installed").arg(name);
+        } else if (name == QLatin1String("xcb")) {
+            problem = x11_problem(x_display);
+        } else if (name.startsWith(QLatin1String("wayland"))) {
+            problem = wayland_problem();
+        } else if (!needs_nothing(name)) {
+            const QStringList rest = chosen.mid(i);
+            if (try_qt_platforms(rest.join(QLatin1Char(';')), TRIAL_WAIT_MS) ==
+                PlatformTrial::fails) {
+                problems << QStringLiteral("Qt's platform \"%1\" cannot start here").arg(name);
+                break;
+            }
         }
-        const QString problem = candidate.problem();
         if (problem.isEmpty()) {
             return {};
         }
         problems << problem;
     }
-    return problems.join(QStringLiteral(" and "));
+    return problems.join(QStringLiteral(" and ")) +
+           QStringLiteral(" (installed: %1)").arg(installed.join(QStringLiteral(", ")));
+}
+
+// Qt tries the platforms that -platform or else QT_QPA_PLATFORM lists, separated by ";", each
+// maybe with arguments after a ":", in order, and goes on to the next where it finds no plug-in
+// or no display server; or else Wayland where WAYLAND_DISPLAY is set and then X11 where -display
+// or DISPLAY names a server.
+QString unreachable_display(const QString &platform, const QString &x_display) {
+    const QStringList chosen = platform.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    if (chosen.isEmpty()) {
+        QStringList problems;
+        if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+            const QString problem = wayland_problem();
+            if (problem.isEmpty()) {
+                return {};
+            }
+            problems << problem;
+        }
+        if (!x_display.isEmpty()) {
+            const QString problem = x11_problem(x_display);
+            if (problem.isEmpty()) {
+                return {};
+            }
+            problems << problem;
+        }
+        return problems.join(QStringLiteral(" and "));
+    }
+    return unusable_platforms(chosen, x_display);
 }
 
 }  // namespace

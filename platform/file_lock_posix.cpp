@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <cerrno>
+#include <cstdio>
 
 #include "platform/file_lock.h"
 
@@ -21,21 +22,62 @@ bool same_file(int descriptor, const QByteArray &path) {
            held.st_dev == named.st_dev && held.st_ino == named.st_ino;
 }
 
+// Whatever stands at the lock's path and is not a plain file (a folder, a named pipe, a socket, a
+// device, a link) would turn the guard off for every start, or let each start lock a file of
+// its own through a link. The path lies in the user's private folder, so it is the user's to
+// clear: a link goes, never its target; a folder with something in it is moved aside, said on
+// standard error, rather than thrown away. True when the path is free for a plain file now.
+bool clear_for_a_file(const QByteArray &path) {
+    struct stat status {};
+    if (lstat(path.constData(), &status) != 0 || S_ISREG(status.st_mode)) {
+        return true;
+    }
+    if (!S_ISDIR(status.st_mode)) {
+        return unlink(path.constData()) == 0 || errno == ENOENT;
+    }
+    if (rmdir(path.constData()) == 0 || errno == ENOENT) {
+        return true;
+    }
+    const QByteArray aside = path + ".moved-aside-" + QByteArray::number(getpid());
+    if (rename(path.constData(), aside.constData()) != 0) {
+        return errno == ENOENT;
+    }
+    std::fprintf(stderr, "daygild: a folder stood where the lock belongs; moved it to %s\n",
+                 aside.constData());
+    return true;
+}
+
+bool is_regular_file(int descriptor) {
+    struct stat status {};
+    return fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode);
+}
+
 }  // namespace
 
 FileLock::State FileLock::acquire() {
     _release();
     const QByteArray path = QFile::encodeName(_path);
     for (int attempt = 0; attempt < ATTEMPTS; ++attempt) {
+        if (!clear_for_a_file(path)) {
+            return State::failed;
+        }
         // Never through a link: the lock belongs in the private folder and nowhere else. A file
-        // left read-only locks as well; it then names no holder.
-        constexpr int FLAGS = O_CREAT | O_NOFOLLOW | O_CLOEXEC;
+        // left read-only locks as well; it then names no holder. A pipe put there after the
+        // check must not hold the start.
+        constexpr int FLAGS = O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK;
         int descriptor = open(path.constData(), O_RDWR | FLAGS, 0600);
         if (descriptor < 0 && errno == EACCES) {
             descriptor = open(path.constData(), O_RDONLY | FLAGS, 0600);
         }
         if (descriptor < 0) {
+            if (errno == ELOOP || errno == EISDIR || errno == ENXIO) {
+                continue;
+            }
             return State::failed;
+        }
+        if (!is_regular_file(descriptor)) {
+            close(descriptor);
+            continue;
         }
         if (flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
             const int error = errno;

@@ -42,19 +42,15 @@ RuntimeFolder own_folder(const QString &folder) {
 
 }  // namespace
 
-RuntimeFolder runtime_folder_in(const QString &session_folders, const QString &shared_folder) {
-    const QString uid = QString::number(geteuid());
-    // Made by the system for this user's sessions and closed to others; XDG_RUNTIME_DIR names it
-    // in a session, but is missing in some starts and inherited through sudo in others.
-    const QString session_folder = QDir(session_folders).filePath(uid);
-    struct stat status {};
-    if (owner(QFile::encodeName(session_folder), &status) == Owner::user &&
-        (status.st_mode & 022) == 0) {
-        return own_folder(QDir(session_folder).filePath(QStringLiteral("daygild")));
-    }
-    return own_folder(QDir(shared_folder).filePath(QStringLiteral("daygild-") + uid));
+RuntimeFolder runtime_folder_in(const QString &shared_folder) {
+    // Not the session folder /run/user/<uid>, though XDG_RUNTIME_DIR names it: it is there for
+    // some starts of a user and missing for others (from cron, su or a container before the
+    // first session, and again after the last one ends), and two starts that lock in two places
+    // would be two widgets on one file.
+    return own_folder(
+        QDir(shared_folder).filePath(QStringLiteral("daygild-") + QString::number(geteuid())));
 }
 
 RuntimeFolder runtime_folder() {
-    return runtime_folder_in(QStringLiteral("/run/user"), QStringLiteral("/tmp"));
+    return runtime_folder_in(QStringLiteral("/tmp"));
 }

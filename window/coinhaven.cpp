@@ -181,8 +181,8 @@ void Coinhaven::_take_file_values(const FileEdits &edits) {
     }
     if (edits.x || edits.y) {
         const QPoint place = _main_page_place();
-        _drag_to(start_position(edits.x.value_or(std::int64_t{place.x()}),
-                                edits.y.value_or(std::int64_t{place.y()})));
+        _place_main_page(start_position(edits.x.value_or(std::int64_t{place.x()}),
+                                        edits.y.value_or(std::int64_t{place.y()})));
     }
     if (edits.topmost && counts_as_on(*edits.topmost) != _is_on_top()) {
         _toggle_topmost();
@@ -371,9 +371,27 @@ QPoint Coinhaven::_main_page_place() const {
     return _lift ? _lift->from : pos();
 }
 
-// The part of the window's screen that panels leave free: the screen that holds its title bar.
-QRect Coinhaven::_free_area() const {
-    const QScreen *holder = QGuiApplication::screenAt(pos() + TitleBar::grip().center());
+// The window where the main page stands at `main_place`: the settings page, when open, stands
+// there too unless it would reach below its screen's free area; then it goes up just enough, and
+// the main page comes back to `main_place`.
+void Coinhaven::_place_main_page(QPoint main_place) {
+    _lift.reset();
+    if (!settings_open) {
+        move(main_place);
+        return;
+    }
+    const QPoint fitted(main_place.x(),
+                        top_within(main_place.y(), SETTINGS_HEIGHT, _free_area(main_place)));
+    if (fitted != main_place) {
+        _lift = Lift{main_place, fitted};
+    }
+    move(fitted);
+}
+
+// The part of a screen that panels leave free: the screen that holds the title bar of a window
+// at `top_left`.
+QRect Coinhaven::_free_area(QPoint top_left) const {
+    const QScreen *holder = QGuiApplication::screenAt(top_left + TitleBar::grip().center());
     if (!holder) {
         holder = screen();
     }
@@ -420,11 +438,7 @@ void Coinhaven::_toggle_page() {
     // enough, and back down with the main page unless it was moved in between.
     _fix_size(settings_open ? SETTINGS_HEIGHT : MAIN_HEIGHT);
     if (settings_open) {
-        const QPoint fitted(top_left.x(), top_within(top_left.y(), SETTINGS_HEIGHT, _free_area()));
-        if (fitted != top_left) {
-            _lift = Lift{top_left, fitted};
-        }
-        move(fitted);
+        _place_main_page(top_left);
     } else {
         move(_lift && _lift->to == top_left ? _lift->from : top_left);
         _lift.reset();

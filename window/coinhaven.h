@@ -43,6 +43,13 @@ class Coinhaven : public QWidget {
     // Writes the settings at once and keeps running: an ending session asks for this before it
     // closes the windows, and a logout may still be cancelled.
     void save_now() { _save_config(); }
+    // Writes the settings at once when a save is waiting for its moment, and nothing otherwise:
+    // for an end that bypasses every close path.
+    void save_if_pending() {
+        if (_save_job.isActive()) {
+            _save_config();
+        }
+    }
 
     // Animation frames drawn so far; tests and tools read it to follow the animation.
     std::int64_t animation_tick() const { return _animation_tick; }
@@ -77,9 +84,10 @@ class Coinhaven : public QWidget {
     void _toggle_page();
     void _toggle_topmost();
     void _drag_to(QPoint top_left);
+    void _place_main_page(QPoint main_place);
     void _keep_within_reach();
     QPoint _main_page_place() const;
-    QRect _free_area() const;
+    QRect _free_area(QPoint top_left) const;
 
     // The settings file, shared with other copies and hand edits.
     SharedSettingsFile _settings_file;

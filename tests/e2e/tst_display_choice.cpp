@@ -1,12 +1,59 @@
-// The real program where it has no display to show itself on, X11 or Wayland: one line that says
-// why, exit status 2, never Qt's abort.
+// The real program where it has no display to show itself on, X11 or Wayland, or is asked for a
+// Qt platform that is not installed or cannot start here: one line that says why, exit status
+// 2, never Qt's abort. A list of platforms with one that works still runs.
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <csignal>
 
+#include "platform/runtime_folder.h"
+#include "test_files.h"
 #include "x_session.h"
+
+namespace {
+
+// A display number no server of this machine uses: its socket is not there.
+QString unused_display() {
+    int unused = 59;
+    while (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(unused))) {
+        ++unused;
+    }
+    return ':' + QString::number(unused);
+}
+
+// As from a terminal: no Wayland, the X server that `display` names (none when null), and the
+// platform `platform` (none when null).
+QProcessEnvironment terminal(const QString &appdata, const QString &display,
+                             const QString &platform) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+        environment.remove(name);
+    }
+    if (!display.isNull()) {
+        environment.insert("DISPLAY", display);
+    }
+    if (!platform.isNull()) {
+        environment.insert("QT_QPA_PLATFORM", platform);
+    }
+    environment.insert("APPDATA", appdata);
+    return environment;
+}
+
+// Whether the process holds a widget's lock, which it takes once Qt has started.
+bool holds_a_lock(qint64 pid) {
+    const QDir folder(runtime_folder().path);
+    for (const QString &name : folder.entryList({"daygild-*.lock"}, QDir::Files)) {
+        if (read_file(folder.filePath(name)).trimmed() == QByteArray::number(pid)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
 
 class TestDisplayChoice : public QObject {
     Q_OBJECT
@@ -18,12 +65,7 @@ class TestDisplayChoice : public QObject {
         QTest::addColumn<QString>("reason");
         QTest::newRow("no DISPLAY")
             << QString() << QString() << "neither DISPLAY nor WAYLAND_DISPLAY is set";
-        // A display number no server of this machine uses: its socket is not there.
-        int unused = 59;
-        while (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(unused))) {
-            ++unused;
-        }
-        const QString display = ':' + QString::number(unused);
+        const QString display = unused_display();
         QTest::newRow("a DISPLAY that names no server")
             << display << QString() << "cannot connect to the X server at DISPLAY=" + display;
         // In a runtime folder of its own, where no compositor has its socket; DISPLAY empty, as
@@ -60,6 +102,89 @@ class TestDisplayChoice : public QObject {
             qPrintable(message));
         // Nothing written: the settings folder is not even made.
         QVERIFY(!QDir(appdata.filePath("Goldmere")).exists());
+    }
+
+    // Qt aborts where none of the platforms asked for is installed or can start; the program
+    // names them and what is installed instead.
+    void an_unusable_platform_is_named_and_ends_the_program_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("platform");  // QT_QPA_PLATFORM, none when null
+        QTest::addColumn<QStringList>("reasons");
+        const QString bogus = R"(no Qt platform named "bogus" is installed)";
+        const QString installed = "(installed: ";
+        const QString no_x_server = "cannot connect to the X server at DISPLAY=";
+        QTest::newRow("-platform bogus")
+            << QStringList{"-platform", "bogus"} << QString() << QStringList{bogus, installed};
+        QTest::newRow("--platform bogus, over a usable QT_QPA_PLATFORM")
+            << QStringList{"--platform", "bogus"} << "offscreen" << QStringList{bogus, installed};
+        // Qt reads no value after "=": the program says so before anything starts.
+        QTest::newRow("-platform=bogus") << QStringList{"-platform=bogus"} << QString()
+                                         << QStringList{"unknown option '-platform=bogus'"};
+        QTest::newRow("QT_QPA_PLATFORM=bogus")
+            << QStringList{} << "bogus" << QStringList{bogus, installed};
+        QTest::newRow("QT_QPA_PLATFORM=Bogus:with=arguments")
+            << QStringList{} << "Bogus:with=arguments" << QStringList{bogus, installed};
+        // Installed, but it finds no graphics device here and Qt aborts inside it.
+        QTest::newRow("QT_QPA_PLATFORM=eglfs")
+            << QStringList{} << "eglfs"
+            << QStringList{R"(Qt's platform "eglfs" cannot start here)", installed};
+        // Qt goes on past the unknown one, and to no X server.
+        QTest::newRow("QT_QPA_PLATFORM=bogus;xcb without an X server")
+            << QStringList{} << "bogus;xcb" << QStringList{bogus, no_x_server, installed};
+        // eglfs starts before it gives up: Qt never reaches offscreen.
+        QTest::newRow("QT_QPA_PLATFORM=eglfs;offscreen")
+            << QStringList{} << "eglfs;offscreen"
+            << QStringList{R"(Qt's platform "eglfs" cannot start here)", installed};
+    }
+    void an_unusable_platform_is_named_and_ends_the_program() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, platform);
+        QFETCH(QStringList, reasons);
+        if (platform.contains("eglfs") && QFileInfo::exists("/dev/dri")) {
+            QSKIP("this machine has a graphics device, on which eglfs may start");
+        }
+        const QTemporaryDir appdata;
+        Child widget(DAYGILD_EXE, arguments, terminal(appdata.path(), unused_display(), platform));
+        QVERIFY2(widget.process().waitForFinished(START_WAIT_MS), qPrintable(widget.said()));
+        // Ended by itself: no abort, no core.
+        QCOMPARE(widget.process().exitStatus(), QProcess::NormalExit);
+        QCOMPARE(widget.process().exitCode(), 2);
+        const QString message = QString::fromLocal8Bit(widget.standard_error());
+        QVERIFY2(message.startsWith("daygild: ") && message.count('\n') == 1, qPrintable(message));
+        for (const QString &reason : reasons) {
+            QVERIFY2(message.contains(reason), qPrintable(message));
+        }
+        if (message.contains("(installed: ")) {
+            QVERIFY2(message.contains("offscreen") && message.contains("xcb"), qPrintable(message));
+        }
+        QVERIFY(!QDir(appdata.filePath("Goldmere")).exists());
+    }
+
+    // Where one of the platforms listed can start, Qt takes it, and so does the program.
+    void a_list_with_a_usable_platform_runs_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("platform");
+        QTest::newRow("QT_QPA_PLATFORM=bogus;offscreen") << QStringList{} << "bogus;offscreen";
+        QTest::newRow("QT_QPA_PLATFORM=xcb;offscreen without an X server")
+            << QStringList{} << "xcb;offscreen";
+        QTest::newRow("-platform offscreen over QT_QPA_PLATFORM=bogus")
+            << QStringList{"-platform", "offscreen"} << "bogus";
+        QTest::newRow("-platform bogus;minimal")
+            << QStringList{"-platform", "bogus;minimal"} << QString();
+    }
+    void a_list_with_a_usable_platform_runs() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, platform);
+        const QTemporaryDir appdata;
+        Child widget(DAYGILD_EXE, arguments, terminal(appdata.path(), unused_display(), platform));
+        const qint64 pid = widget.process().processId();
+        QVERIFY2(wait_until([&] { return holds_a_lock(pid) || !widget.running(); }, START_WAIT_MS),
+                 qPrintable(widget.said()));
+        QVERIFY2(widget.running(), qPrintable(widget.said()));
+        ::kill(pid_t(pid), SIGTERM);
+        QVERIFY2(widget.process().waitForFinished(START_WAIT_MS), qPrintable(widget.said()));
+        QCOMPARE(widget.process().exitStatus(), QProcess::NormalExit);
+        QCOMPARE(widget.process().exitCode(), 0);
     }
 };
 

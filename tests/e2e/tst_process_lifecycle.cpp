@@ -3,6 +3,7 @@
 // where the lock lies, a first one that cannot answer and hands over once it runs again, and the
 // ways a widget is ended from outside: signals and a destroyed window. On an X server of its own
 // with openbox, so that raising and activating are the window manager's and can be seen.
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -28,9 +29,43 @@ namespace {
 
 // How a folder of the lock's place is laid out, and where the lock is expected.
 enum Place { NONE, PRIVATE, READABLE, OTHERS };
-enum Expected { IN_SESSION, IN_OWN, NOWHERE };
+enum Expected { IN_OWN, NOWHERE };
 // "nobody" on most systems.
 constexpr uid_t ANOTHER_USER = 65534;
+
+// A user made for a test and removed after it, so that the widget runs as a user that has no
+// session folder until the test makes one; nothing when not asked for.
+class TestUser {
+  public:
+    explicit TestUser(bool wanted) {
+        if (!wanted) {
+            return;
+        }
+        _name = QStringLiteral("daygild-test-%1").arg(QCoreApplication::applicationPid());
+        if (QProcess::execute("useradd", {"--no-create-home", "--user-group", "--shell",
+                                          "/usr/sbin/nologin", _name}) != 0) {
+            _name.clear();
+            return;
+        }
+        if (const passwd *entry = getpwnam(_name.toLocal8Bit().constData())) {
+            _id = entry->pw_uid;
+        }
+    }
+    ~TestUser() {
+        if (!_name.isEmpty()) {
+            QProcess::execute("userdel", {_name});
+        }
+    }
+    TestUser(const TestUser &) = delete;
+    TestUser &operator=(const TestUser &) = delete;
+
+    bool made() const { return _id != 0; }
+    uid_t id() const { return _id; }
+
+  private:
+    QString _name;
+    uid_t _id = 0;
+};
 
 // Points of the window, in window coordinates, as the layout places them.
 const QPoint PIN_BUTTON(331, 29);
@@ -67,6 +102,7 @@ class TestProcessLifecycle : public QObject {
     // The session's runtime folder, which Qt uses (the lock lies in a place of the system's).
     std::unique_ptr<QTemporaryDir> runtime;
     std::vector<std::unique_ptr<Child>> widgets;
+    std::unique_ptr<TestUser> test_user;
 
     QString said() {
         QString text = x11.said();
@@ -199,6 +235,7 @@ class TestProcessLifecycle : public QObject {
             }
         }
         widgets.clear();
+        test_user.reset();
         // The widgets took their locks away as they ended; a file a check left for them goes too.
         QFile::remove(lock_file());
     }
@@ -433,24 +470,37 @@ class TestProcessLifecycle : public QObject {
 
     // The place of the lock, from a mount namespace of the widget's own in which the system's
     // session folders (/run/user) and the widget's own folder in /tmp are laid out as a row says.
-    // The first start has a session's XDG_RUNTIME_DIR, the second none and another TMPDIR.
+    // The first start has a session's XDG_RUNTIME_DIR when there is a session folder, the second
+    // none and another TMPDIR, or the session folder made in between (as for a first start from
+    // cron, su or a container before the user's first session) and a session's XDG_RUNTIME_DIR.
+    // The rows of a user of their own run both starts as a user made for the test.
     void the_lock_lies_in_a_folder_of_the_users_own_data() {
         QTest::addColumn<int>("session");
         QTest::addColumn<int>("own");
+        QTest::addColumn<bool>("session_made_between");
+        QTest::addColumn<bool>("own_user");
         QTest::addColumn<int>("expected");
-        QTest::newRow("the session folder") << int(PRIVATE) << int(PRIVATE) << int(IN_SESSION);
-        QTest::newRow("no session folder: the own folder")
-            << int(NONE) << int(PRIVATE) << int(IN_OWN);
+        for (const bool own_user : {false, true}) {
+            const char *const who = own_user ? "a user of their own" : "the superuser";
+            QTest::addRow("%s: the session folder there", who)
+                << int(PRIVATE) << int(PRIVATE) << false << own_user << int(IN_OWN);
+            QTest::addRow("%s: no session folder", who)
+                << int(NONE) << int(PRIVATE) << false << own_user << int(IN_OWN);
+            QTest::addRow("%s: the session folder made between the starts", who)
+                << int(NONE) << int(PRIVATE) << true << own_user << int(IN_OWN);
+        }
         QTest::newRow("the session folder another user's")
-            << int(OTHERS) << int(PRIVATE) << int(IN_OWN);
+            << int(OTHERS) << int(PRIVATE) << false << false << int(IN_OWN);
         QTest::newRow("the own folder open to others: closed")
-            << int(NONE) << int(READABLE) << int(IN_OWN);
+            << int(NONE) << int(READABLE) << false << false << int(IN_OWN);
         QTest::newRow("the own folder another user's: said once")
-            << int(NONE) << int(OTHERS) << int(NOWHERE);
+            << int(NONE) << int(OTHERS) << false << false << int(NOWHERE);
     }
     void the_lock_lies_in_a_folder_of_the_users_own() {
         QFETCH(int, session);
         QFETCH(int, own);
+        QFETCH(bool, session_made_between);
+        QFETCH(bool, own_user);
         QFETCH(int, expected);
         if (geteuid() != 0) {
             QSKIP(
@@ -460,43 +510,64 @@ class TestProcessLifecycle : public QObject {
         if (QProcess::execute("unshare", {"-m", "true"}) != 0 || !QFileInfo("/run/user").isDir()) {
             QSKIP("unshare -m is not allowed here, or the system has no /run/user");
         }
-        const QString uid = QString::number(geteuid());
+        // Removed in cleanup(), once its widgets are gone.
+        test_user = std::make_unique<TestUser>(own_user);
+        QVERIFY2(!own_user || test_user->made(), "useradd could not make a user for the test");
+        const uid_t user_id = own_user ? test_user->id() : geteuid();
+        const QString uid = QString::number(user_id);
         const QTemporaryDir place;
         const QString sessions = place.filePath("sessions");
         const QString own_folder = place.filePath("own");
         const QString own_mount = "/tmp/daygild-" + uid;
         QVERIFY(QDir().mkpath(sessions) && QDir().mkpath(own_folder));
-        const auto lay_out = [](const QString &folder, int kind) {
+        const auto lay_out = [user_id](const QString &folder, int kind) {
             const QByteArray name = QFile::encodeName(folder);
+            const uid_t owner = kind == OTHERS ? ANOTHER_USER : user_id;
             return (mkdir(name, 0700) == 0 || errno == EEXIST) &&
                    chmod(name, kind == READABLE ? 0755 : 0700) == 0 &&
-                   (kind != OTHERS || chown(name, ANOTHER_USER, ANOTHER_USER) == 0);
+                   chown(name, owner, owner) == 0;
         };
         QVERIFY(chmod(QFile::encodeName(sessions), 0755) == 0);
         QVERIFY(session == NONE || lay_out(sessions + '/' + uid, session));
         QVERIFY(lay_out(own_folder, own));
         // The mount point: the folder the widget would make there itself.
+        const bool own_mount_was_there = QFileInfo::exists(own_mount);
         QVERIFY(lay_out(own_mount, PRIVATE));
-        const QStringList in_namespace{
-            "unshare",
-            "-m",
-            "--propagation",
-            "private",
-            "sh",
-            "-c",
-            "mount --bind \"$0\" /run/user && mount --bind \"$1\" \"$2\" && exec \"$3\"",
-            sessions,
-            own_folder,
-            own_mount,
-            DAYGILD_EXE};
+        const auto remove_own_mount = qScopeGuard([&] {
+            if (!own_mount_was_there) {
+                rmdir(QFile::encodeName(own_mount));
+            }
+        });
+        QStringList as_user;
+        QStringList environment{session == NONE ? "-XDG_RUNTIME_DIR"
+                                                : "XDG_RUNTIME_DIR=/run/user/" + uid};
+        if (own_user) {
+            as_user = QStringList{"setpriv", "--reuid=" + uid, "--regid=" + uid, "--clear-groups"};
+            QVERIFY(chown(QFile::encodeName(appdata->path()), user_id, user_id) == 0);
+            environment << "HOME=" + appdata->path();
+        }
+        const QStringList in_namespace =
+            QStringList{"unshare",
+                        "-m",
+                        "--propagation",
+                        "private",
+                        "sh",
+                        "-c",
+                        "mount --bind \"$0\" /run/user && mount --bind \"$1\" \"$2\" && "
+                        "shift 2 && exec \"$@\"",
+                        sessions,
+                        own_folder,
+                        own_mount} +
+            as_user + QStringList{DAYGILD_EXE};
 
-        Child &first = start_widget(appdata->path(), {}, {}, in_namespace);
+        Child &first = start_widget(appdata->path(), environment, {}, in_namespace);
         const QString window = window_of(first);
         QVERIFY2(!window.isEmpty(), qPrintable(said()));
         const QString lock_name = QFileInfo(lock_file()).fileName();
-        const QString folder = expected == IN_SESSION ? sessions + '/' + uid + "/daygild"
-                               : expected == IN_OWN   ? own_folder
-                                                      : QString();
+        const QString folder = expected == IN_OWN ? own_folder : QString();
+        // Said before the window is made, but read from the pipe when events run.
+        wait_until([&] { return folder.isEmpty() == first.standard_error().contains('\n'); },
+                   folder.isEmpty() ? WAIT_MS : 0);
         const QStringList said_lines = QString::fromLocal8Bit(first.standard_error())
                                            .split('\n')
                                            .filter(QRegularExpression("^daygild: "));
@@ -511,9 +582,20 @@ class TestProcessLifecycle : public QObject {
         struct stat status {};
         QCOMPARE(lstat(QFile::encodeName(folder), &status), 0);
         QCOMPARE(status.st_mode & 0777, 0700u);
+        QStringList later_environment{"-XDG_RUNTIME_DIR", "TMPDIR=" + place.path()};
+        if (session_made_between) {
+            QVERIFY(lay_out(sessions + '/' + uid, PRIVATE));
+            later_environment = QStringList{"XDG_RUNTIME_DIR=/run/user/" + uid};
+        }
+        if (own_user) {
+            later_environment << "HOME=" + appdata->path();
+        }
         start_again_and_expect_front(
-            first, window, appdata->path(), {"-XDG_RUNTIME_DIR", "TMPDIR=" + place.path()},
-            {"nsenter", "-t", QString::number(first.process().processId()), "-m", DAYGILD_EXE});
+            first, window, appdata->path(), later_environment,
+            QStringList{"nsenter", "-t", QString::number(first.process().processId()), "-m"} +
+                as_user + QStringList{DAYGILD_EXE});
+        // Nothing of the lock's in the session folder, however it came.
+        QVERIFY((session == NONE && !session_made_between) || QDir(sessions + '/' + uid).isEmpty());
     }
 
     void an_end_signal_saves_the_current_settings_and_exits_cleanly_data() {

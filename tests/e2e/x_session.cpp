@@ -105,6 +105,11 @@ bool XSession::start() {
            _window_manager->running();
 }
 
+void XSession::kill_server() {
+    _server->process().kill();
+    _server->process().waitForFinished(WAIT_MS);
+}
+
 QString XSession::run(const QString &program, const QStringList &arguments) const {
     QProcess process;
     process.setProcessEnvironment(_environment);

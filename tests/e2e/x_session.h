@@ -71,6 +71,8 @@ class XSession {
 
     // Ends the window manager: the programs' windows stay as they are, unmanaged.
     void stop_window_manager() { _window_manager.reset(); }
+    // Kills the X server at once, as a crash or a lost remote display ends it for its clients.
+    void kill_server();
 
     // The environment of a program that runs on this display as on a desktop.
     QProcessEnvironment environment() const { return _environment; }

@@ -1,8 +1,7 @@
 // Where the locks of running widgets lie on POSIX systems: a folder of the widget's own in the
-// user's session folder when the system made one for the user, else a folder of its own in the
-// shared temporary folder; never one that another user could write in, and never by what the
-// environment of a start says. The two places are given to the rule here, as the system gives
-// /run/user and /tmp to the program.
+// shared temporary folder, with or without a session folder for the user; never one that
+// another user could write in, and never by what the environment of a start says. The shared
+// folder is given to the rule here, as the system gives /tmp to the program.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -58,70 +57,63 @@ class TestRuntimeFolder : public QObject {
     void the_runtime_folder_is_the_users_own_data() {
         QTest::addColumn<int>("session");
         QTest::addColumn<int>("own");
-        QTest::addColumn<QString>("expected");
-        QTest::newRow("the session's") << int(PRIVATE) << int(MISSING) << "session";
-        QTest::newRow("the session's, readable by others")
-            << int(READABLE) << int(MISSING) << "session";
-        QTest::newRow("none from the system: one made") << int(MISSING) << int(MISSING) << "own";
-        QTest::newRow("none from the system: one made before")
-            << int(MISSING) << int(PRIVATE) << "own";
-        QTest::newRow("the session's, open to others")
-            << int(OPEN_TO_OTHERS) << int(MISSING) << "own";
-        QTest::newRow("the session's, a link") << int(A_LINK) << int(MISSING) << "own";
-        QTest::newRow("the session's, a file") << int(A_FILE) << int(MISSING) << "own";
-        QTest::newRow("the session's, another user's")
-            << int(ANOTHER_USERS) << int(MISSING) << "own";
+        QTest::addColumn<bool>("taken");
+        // A session folder or none: the place is the same, so that a start from cron or su
+        // before the first session meets the widgets of later starts.
+        for (const Folder session : {MISSING, PRIVATE}) {
+            const char *const with = session == MISSING ? "no session folder" : "a session folder";
+            QTest::addRow("%s, none made yet", with) << int(session) << int(MISSING) << true;
+            QTest::addRow("%s, one made before", with) << int(session) << int(PRIVATE) << true;
+        }
         // The user's own, left open by a umask or a hand: closed again.
         QTest::newRow("one made before, readable by others")
-            << int(MISSING) << int(READABLE) << "own";
+            << int(PRIVATE) << int(READABLE) << true;
         QTest::newRow("one made before, open to others")
-            << int(MISSING) << int(OPEN_TO_OTHERS) << "own";
-        QTest::newRow("one made before, a link") << int(MISSING) << int(A_LINK) << "";
-        QTest::newRow("one made before, a file") << int(MISSING) << int(A_FILE) << "";
+            << int(PRIVATE) << int(OPEN_TO_OTHERS) << true;
+        QTest::newRow("one made before, a link") << int(PRIVATE) << int(A_LINK) << false;
+        QTest::newRow("one made before, a file") << int(PRIVATE) << int(A_FILE) << false;
         QTest::newRow("one made before, another user's")
-            << int(MISSING) << int(ANOTHER_USERS) << "";
+            << int(PRIVATE) << int(ANOTHER_USERS) << false;
     }
     void the_runtime_folder_is_the_users_own() {
         QFETCH(int, session);
         QFETCH(int, own);
-        QFETCH(QString, expected);
+        QFETCH(bool, taken);
         QTemporaryDir root;
         const QString private_folder = root.filePath("private");
-        const QString sessions = root.filePath("run-user");
-        const QString session_folder = sessions + '/' + QString::number(geteuid());
+        const QString session_folder = root.filePath("run-user/") + QString::number(geteuid());
         const QString shared = root.filePath("tmp");
         const QString own_folder = shared + "/daygild-" + QString::number(geteuid());
         QVERIFY(make(private_folder, PRIVATE, {}));
-        QVERIFY(QDir().mkpath(sessions) && QDir().mkpath(shared));
-        if ((session == ANOTHER_USERS || own == ANOTHER_USERS) && geteuid() != 0) {
+        QVERIFY(QDir().mkpath(root.filePath("run-user")) && QDir().mkpath(shared));
+        if (own == ANOTHER_USERS && geteuid() != 0) {
             QSKIP("only the superuser gives a folder to another user");
         }
         QVERIFY(make(session_folder, Folder(session), private_folder));
         QVERIFY(make(own_folder, Folder(own), private_folder));
         // Whatever these say: they differ between the starts of one user.
-        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(private_folder));
+        qputenv("XDG_RUNTIME_DIR",
+                QFile::encodeName(session == MISSING ? private_folder : session_folder));
         qputenv("TMPDIR", QFile::encodeName(private_folder));
 
-        const RuntimeFolder folder = runtime_folder_in(sessions, shared);
-        const QString expected_path = expected == "session" ? session_folder + "/daygild"
-                                      : expected == "own"   ? own_folder
-                                                            : QString();
-        QCOMPARE(folder.path, expected_path);
-        QCOMPARE(folder.problem.isEmpty(), !expected_path.isEmpty());
-        if (expected_path.isEmpty()) {
-            QVERIFY2(folder.problem.contains(own_folder), qPrintable(folder.problem));
+        const RuntimeFolder folder = runtime_folder_in(shared);
+        QCOMPARE(folder.path, taken ? own_folder : QString());
+        QCOMPARE(folder.problem.isEmpty(), taken);
+        if (taken) {
+            QVERIFY(QFileInfo(own_folder).isDir() && !QFileInfo(own_folder).isSymLink());
+            QCOMPARE(mode_of(own_folder), 0700u);
         } else {
-            QVERIFY(QFileInfo(expected_path).isDir() && !QFileInfo(expected_path).isSymLink());
-            QCOMPARE(mode_of(expected_path), 0700u);
+            QVERIFY2(folder.problem.contains(own_folder), qPrintable(folder.problem));
         }
         // What was not the user's is left as it was.
-        if (session == ANOTHER_USERS || session == OPEN_TO_OTHERS) {
-            QCOMPARE(mode_of(session_folder) & 0777, session == ANOTHER_USERS ? 0700u : 0777u);
-        }
         if (own == ANOTHER_USERS) {
             QCOMPARE(mode_of(own_folder) & 0777, 0700u);
         }
         QCOMPARE(mode_of(private_folder) & 0777, 0700u);
+        QVERIFY(QDir(private_folder).isEmpty());
+        if (session != MISSING) {
+            QVERIFY(QDir(session_folder).isEmpty());
+        }
     }
 };
 

@@ -3,6 +3,8 @@
 // suite shows with the real one. A running widget answers from a thread with an event loop of its
 // own, as from a process of its own. One claimed on the test's thread runs no events while a
 // later start waits, as a stopped or hung widget does, until the test lets events run again.
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -201,6 +203,55 @@ class TestSingleInstance : public QObject {
         SingleInstance later(folder(), runtime());
         QCOMPARE(later.claim(), SingleInstance::Start::step_aside);
         QTRY_COMPARE_WITH_TIMEOUT(first.raises.load(), 1, WAIT_MS);
+    }
+
+    // Something other than a file where the lock belongs, put there by hand, a script or an
+    // older version: the guard holds all the same, and what a link leads to stays as it was.
+    void what_stands_in_the_lock_place_does_not_turn_the_guard_off_data() {
+        QTest::addColumn<QString>("kind");
+        for (const char *kind : {"an empty folder", "a folder with a file", "a named pipe",
+                                 "a link to a file", "a link to a folder", "a dangling link"}) {
+            QTest::newRow(kind) << QString(kind);
+        }
+    }
+    void what_stands_in_the_lock_place_does_not_turn_the_guard_off() {
+        QFETCH(QString, kind);
+#ifdef Q_OS_WIN
+        QSKIP("pipes, links and folders at the lock's path are the POSIX lock's cases");
+#else
+        const QByteArray lock = QFile::encodeName(lock_file());
+        const QString target = root->filePath("elsewhere");
+        if (kind.contains("folder")) {
+            QVERIFY(QDir().mkpath(kind.startsWith("a link") ? target : lock_file()));
+        }
+        if (kind == "a folder with a file") {
+            write_file(lock_file() + "/notes.txt", "kept\n");
+        } else if (kind == "a named pipe") {
+            QCOMPARE(mkfifo(lock.constData(), 0600), 0);
+        } else if (kind.startsWith("a link")) {
+            if (kind == "a link to a file") {
+                write_file(target, "kept\n");
+            }
+            QVERIFY(QFile::link(target, lock_file()));
+        }
+        RunningWidget first(folder(), runtime());
+        QCOMPARE(first.start(), SingleInstance::Start::run);
+        SingleInstance later(folder(), runtime());
+        QCOMPARE(later.claim(), SingleInstance::Start::step_aside);
+        QTRY_COMPARE_WITH_TIMEOUT(first.raises.load(), 1, WAIT_MS);
+        const QFileInfo held(lock_file());
+        QVERIFY(held.isFile() && !held.isSymLink());
+        if (kind == "a link to a file") {
+            QCOMPARE(read_file(target), "kept\n");
+        } else if (kind == "a link to a folder") {
+            QVERIFY(QDir(target).isEmpty());
+        } else if (kind == "a folder with a file") {
+            const QStringList aside =
+                QDir(runtime_dir->path()).entryList({"*.moved-aside-*"}, QDir::Dirs);
+            QCOMPARE(aside.size(), 1);
+            QCOMPARE(read_file(runtime_dir->filePath(aside.first() + "/notes.txt")), "kept\n");
+        }
+#endif
     }
 
     void a_request_left_by_an_ended_start_is_taken_by_the_next() {

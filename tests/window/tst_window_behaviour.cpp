@@ -13,6 +13,7 @@
 
 #include "display/amount_canvas.h"
 #include "native_text.h"
+#include "test_files.h"
 #include "widget_parts.h"
 #include "window/coinhaven.h"
 #include "window/settings_field.h"
@@ -309,6 +310,49 @@ class TestWindowBehaviour : public QObject {
         QTRY_VERIFY2(saved().contains(native_text(place_text)), saved().constData());
         part<QAbstractButton>(widget, "page_button")->click();
         QCOMPARE(widget->geometry(), QRect(place, QSize(390, 252)));
+    }
+
+    // A hand edit of the place while the settings page is open is the main page's new place;
+    // the settings page stands there by the same rule as when it opens there.
+    void a_hand_edited_place_on_the_settings_page_keeps_it_on_the_screen_data() {
+        QTest::addColumn<QPoint>("place");
+        QTest::addColumn<QByteArray>("hand_edit");
+        QTest::addColumn<QPoint>("main_place");
+        QTest::addColumn<QPoint>("settings_place");
+        QTest::newRow("not lifted, moved low")
+            << QPoint(200, 600) << QByteArray("\"y\": 900") << QPoint(200, 900) << QPoint(200, 656);
+        QTest::newRow("lifted, moved across")
+            << QPoint(200, 700) << QByteArray("\"x\": 400") << QPoint(400, 700) << QPoint(400, 656);
+        QTest::newRow("lifted, moved where it fits")
+            << QPoint(200, 700) << QByteArray("\"x\": 300, \"y\": 500") << QPoint(300, 500)
+            << QPoint(300, 500);
+        QTest::newRow("lifted, moved to the left-hand screen")
+            << QPoint(200, 700) << QByteArray("\"x\": -1000, \"y\": 800") << QPoint(-1000, 800)
+            << QPoint(-1000, 656);
+    }
+    void a_hand_edited_place_on_the_settings_page_keeps_it_on_the_screen() {
+        QFETCH(QPoint, place);
+        QFETCH(QByteArray, hand_edit);
+        QFETCH(QPoint, main_place);
+        QFETCH(QPoint, settings_place);
+        start_widget(
+            QStringLiteral("{\"x\": %1, \"y\": %2}").arg(place.x()).arg(place.y()).toUtf8());
+        part<QAbstractButton>(widget, "page_button")->click();
+        QByteArray edited =
+            QStringLiteral("{\"x\": %1, \"y\": %2, ").arg(place.x()).arg(place.y()).toUtf8();
+        // The later member of a name wins.
+        edited += hand_edit + '}';
+        write_file(settings_path(), edited);
+        QTRY_COMPARE(widget->pos(), settings_place);
+        QCOMPARE(widget->geometry(), QRect(settings_place, QSize(390, 424)));
+        part<TextVariable>(widget, "salary_var")->set("8000");
+        const QByteArray place_text = QStringLiteral("\"x\": %1,\n  \"y\": %2,")
+                                          .arg(main_place.x())
+                                          .arg(main_place.y())
+                                          .toUtf8();
+        QTRY_VERIFY2(saved().contains(native_text(place_text)), saved().constData());
+        part<QAbstractButton>(widget, "page_button")->click();
+        QCOMPARE(widget->geometry(), QRect(main_place, QSize(390, 252)));
     }
 
     void a_window_rises_to_fit_but_never_above_the_free_area_data() {
