@@ -85,8 +85,10 @@ SaveResult copy_bytes(const QString &file, const QString &copy) {
         return SaveResult::failed(file, source.errorString());
     }
     QFile target(copy);
+    // For its user alone, whatever the file's bits and the umask: a new file that names the
+    // salary, in a folder others may read.
     if (!target.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered,
-                     source.permissions())) {
+                     QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
         return SaveResult::failed(copy, target.errorString());
     }
     constexpr qint64 PIECE_BYTES = 1024 * 1024;
