@@ -10,6 +10,19 @@
 #include "settings/save_lock.h"
 #include "settings/unreadable_copy.h"
 
+namespace {
+
+// `path` itself when it exists, else the nearest folder above it that does.
+QString nearest_existing(const QString &path) {
+    QFileInfo there(path);
+    while (!there.exists() && !there.isRoot()) {
+        there.setFile(there.path());
+    }
+    return there.filePath();
+}
+
+}  // namespace
+
 SharedSettingsFile::SharedSettingsFile(SettingsLocations locations, QObject *parent)
     : QObject(parent), _locations(std::move(locations)) {
     // A file replaced by a rename (our saves, most editors) is a new file, which only the folder
@@ -101,12 +114,28 @@ void SharedSettingsFile::_file_touched() {
     }
 }
 
-// The watcher drops a file once it is replaced or removed; this takes up whatever is there now.
+// The watcher drops a file or a folder once it is replaced or removed; this takes up whatever is
+// there now. Where the file or its folder is missing, the nearest folder above that exists stands
+// for it, so that a folder removed and made again is seen coming back; once it is back, the folder
+// above is let go, as it may be a busy home folder.
 void SharedSettingsFile::_watch() {
     const QString folder = QFileInfo(final_file(_locations.CONFIG_FILE)).path();
+    QStringList wanted;
     for (const QString &path : {_locations.CONFIG_FILE, folder}) {
-        if (!_watcher.files().contains(path) && !_watcher.directories().contains(path) &&
-            QFileInfo::exists(path)) {
+        if (const QString there = nearest_existing(path); !wanted.contains(there)) {
+            wanted += there;
+        }
+    }
+    const QStringList watched = _watcher.files() + _watcher.directories();
+    for (const QString &path : watched) {
+        if (!wanted.contains(path)) {
+            _watcher.removePath(path);
+        }
+    }
+    // The system watches only what its user may read; Qt would warn of any other, in the words
+    // of its catalogue. The folder above shows the file coming back readable.
+    for (const QString &path : wanted) {
+        if (!watched.contains(path) && QFileInfo(path).isReadable()) {
             _watcher.addPath(path);
         }
     }
