@@ -10,6 +10,7 @@
 #include <limits>
 
 #include "engine/number_text.h"
+#include "settings/native_file.h"
 #include "settings/reader_text.h"
 
 namespace {
@@ -194,14 +195,14 @@ FoundFile find_settings_file(const QString &path) {
     }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        return {FoundFile::Kind::unreadable, {}, file.errorString()};
+        return {FoundFile::Kind::unreadable, {}, file_error_text(file)};
     }
     if (file.size() > MAX_SETTINGS_FILE_BYTES) {
         return {FoundFile::Kind::unusable, {}, {}};
     }
     const QByteArray bytes = file.read(MAX_SETTINGS_FILE_BYTES + 1);
     if (file.error() != QFileDevice::NoError) {
-        return {FoundFile::Kind::unreadable, {}, file.errorString()};
+        return {FoundFile::Kind::unreadable, {}, file_error_text(file)};
     }
     if (bytes.size() > MAX_SETTINGS_FILE_BYTES) {
         return {FoundFile::Kind::unusable, {}, {}};
