@@ -219,6 +219,9 @@ SettingsRecord load_config(const SettingsLocations &locations) {
 }
 
 LoadedConfig load_config_and_source(const SettingsLocations &locations) {
+    if (!locations.reach()) {
+        return {DEFAULTS, false};
+    }
     for (const QString &candidate : {locations.CONFIG_FILE, locations.LEGACY_CONFIG_FILES[0],
                                      locations.LEGACY_CONFIG_FILES[1]}) {
         FoundFile found = find_settings_file(candidate);

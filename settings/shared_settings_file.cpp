@@ -24,7 +24,10 @@ QString nearest_existing(const QString &path) {
 }  // namespace
 
 SharedSettingsFile::SharedSettingsFile(SettingsLocations locations, QObject *parent)
-    : QObject(parent), _locations(std::move(locations)) {
+    : QObject(parent),
+      _locations(std::move(locations)),
+      // Said once at the start (see SettingsLocations::from_environment), not again at each save.
+      _last_said(_locations.reach()) {
     // A file replaced by a rename (our saves, most editors) is a new file, which only the folder
     // sees arrive; one written in place only the file itself reports.
     connect(&_watcher, &QFileSystemWatcher::fileChanged, this, &SharedSettingsFile::_file_touched);
@@ -119,6 +122,9 @@ void SharedSettingsFile::_file_touched() {
 // for it, so that a folder removed and made again is seen coming back; once it is back, the folder
 // above is let go, as it may be a busy home folder.
 void SharedSettingsFile::_watch() {
+    if (!_locations.reach()) {
+        return;
+    }
     const QString folder = QFileInfo(final_file(_locations.CONFIG_FILE)).path();
     QStringList wanted;
     for (const QString &path : {_locations.CONFIG_FILE, folder}) {
