@@ -13,8 +13,8 @@ namespace {
 // Far beyond any real entry; the buffer doubles up to this while the entry does not fit.
 constexpr std::size_t MOST_ENTRY_BYTES = 1024 * 1024;
 
-// `bytes` as this program's byte form of the name would give them back; `shown` is what the name
-// is, as a line on standard error says it.
+// The folder the name `bytes` gives, with why it cannot be reached where no QString encodes back
+// to those bytes; `shown` says what gave the name, as a line on standard error puts it.
 NamedFolder folder_named(const QByteArray &bytes, const QString &shown) {
     const QString path = QFile::decodeName(bytes);
     if (QFile::encodeName(path) == bytes) {

@@ -20,7 +20,8 @@ struct SettingsLocations {
 
     // APPDATA when it is set and not empty, else the home folder (see home_folder). An empty
     // APPDATA would put the settings relative to whatever folder the program happened to start
-    // in. A root that cannot be reached is said on standard error here, once for the run.
+    // in. A root that cannot be reached is said here on standard error; the program asks once, at
+    // its start.
     static SettingsLocations from_environment();
 
     // A save stops here when the root cannot be reached.

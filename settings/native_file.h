@@ -20,8 +20,8 @@ bool sync_to_disk(int handle);
 // language, and Qt's own error texts come translated once its catalogue is loaded.
 QString system_error_text(int error);
 
-// system_error_text for the system call that failed last in this thread (errno, GetLastError()),
-// asked before anything else can change it.
+// system_error_text for the system call that failed last in this thread (errno, GetLastError()):
+// to be asked at once, before another call can change the code.
 QString last_error_text();
 
 // Why an operation on `file` failed just now, in the words of system_error_text where the system
