@@ -96,6 +96,7 @@ class TestPrivateSettings : public QObject {
     void a_copy_of_the_bytes_is_private();
     void a_link_of_another_user_is_left_alone_data();
     void a_link_of_another_user_is_left_alone();
+    void a_link_of_root_is_followed();
 };
 
 void TestPrivateSettings::folders_a_save_makes_are_private_data() {
@@ -231,6 +232,35 @@ void TestPrivateSettings::a_link_of_another_user_is_left_alone() {
     if (written.isEmpty()) {
         QCOMPARE(read_file(root.filePath("precious")), PRECIOUS);
     }
+}
+
+// A link that the administrator made (a system's own set-up) is as good as one's own: a user's
+// save goes through it.
+void TestPrivateSettings::a_link_of_root_is_followed() {
+    if (::geteuid() != 0) {
+        QSKIP("needs root, to make a link of root's in a folder of another user's");
+    }
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    const SettingsLocations locations = SettingsLocations::under(root.filePath("appdata"));
+    const QString target = root.filePath("shared/settings.json");
+    write_file(target, file_text(previous_settings()));
+    QVERIFY(QDir().mkpath(locations.CONFIG_DIR));
+    QVERIFY(QFile::link(target, locations.CONFIG_FILE));
+    const SavingUser nobody = SavingUser::for_saving();
+    QVERIFY(::chmod(QFile::encodeName(root.path()).constData(), 0755) == 0);
+    for (const QString &path :
+         {locations.CONFIG_ROOT, locations.CONFIG_DIR, root.filePath("shared")}) {
+        QVERIFY(nobody.own(path, 0755));
+    }
+    QVERIFY(nobody.own(target, 0600));
+    QVERIFY(in_child_as(nobody, [&] {
+        RunningCopy running(locations);
+        running.shown = small_settings();
+        return static_cast<bool>(running.save());
+    }));
+    QVERIFY(QFileInfo(locations.CONFIG_FILE).isSymLink());
+    QCOMPARE(read_file(target), file_text(small_settings()));
 }
 
 QTEST_GUILESS_MAIN(TestPrivateSettings)

@@ -290,6 +290,11 @@ void TestSharedSettingsFile::a_folder_made_again_is_followed_data() {
 // A sync tool or the user removes the settings folder and makes it again with a file of another
 // salary: the copy shows it without a save of its own, and again after a second round.
 void TestSharedSettingsFile::a_folder_made_again_is_followed() {
+#ifdef _WIN32
+    QSKIP(
+        "Windows keeps the name of a removed folder while a program watches it: under Wine it "
+        "could not be made again in 10 s of tries");
+#endif
     QFETCH(bool, by_rename);
     QFETCH(int, gone_ms);
     RunningCopy running(locations);
