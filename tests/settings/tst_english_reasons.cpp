@@ -42,15 +42,16 @@ bool lay_out(Trouble trouble, const QTemporaryDir &root, const SettingsLocations
     const auto mode = [](const QString &path, mode_t bits) {
         return ::chmod(QFile::encodeName(path).constData(), bits) == 0;
     };
-    bool ready = mode(root.path(), 0755);
+    const bool ready = mode(root.path(), 0755);
     switch (trouble) {
         case Trouble::unreadable_file:
             write_file(locations.CONFIG_FILE, file_text(small_settings()));
             return ready && user.own(locations.CONFIG_DIR, 0755) &&
                    user.own(locations.CONFIG_FILE, 0200);
         case Trouble::full_disk_for_the_copy:
-            // A file of root's that nobody may only read: the system lets nobody give it no
-            // second name, so the copy is one of the bytes, which the disk has no room for.
+            // A file of root's that nobody may read but not write: the system's protected hard
+            // links refuse nobody a second name of it, so the copy is one of the bytes, for which
+            // the disk has no room.
             write_file(locations.CONFIG_FILE, file_text(small_settings()).replace("true", "true,"));
             return ready && ::geteuid() == 0 &&
                    read_file("/proc/sys/fs/protected_hardlinks").trimmed() == "1" &&
