@@ -10,6 +10,7 @@
 #include <limits>
 
 #include "engine/number_text.h"
+#include "settings/native_file.h"
 #include "settings/reader_text.h"
 
 namespace {
@@ -194,7 +195,7 @@ FoundFile find_settings_file(const QString &path) {
     }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        return {FoundFile::Kind::unreadable, {}, file.errorString(), {}, {}};
+        return {FoundFile::Kind::unreadable, {}, file_error_text(file), {}, {}};
     }
     const FileFacts facts = facts_of(file.handle());
     if (file.size() > MAX_SETTINGS_FILE_BYTES) {
@@ -202,7 +203,7 @@ FoundFile find_settings_file(const QString &path) {
     }
     QByteArray bytes = file.read(MAX_SETTINGS_FILE_BYTES + 1);
     if (file.error() != QFileDevice::NoError) {
-        return {FoundFile::Kind::unreadable, {}, file.errorString(), {}, facts};
+        return {FoundFile::Kind::unreadable, {}, file_error_text(file), {}, facts};
     }
     if (bytes.size() > MAX_SETTINGS_FILE_BYTES) {
         return {FoundFile::Kind::unusable, {}, {}, {}, facts};
@@ -219,6 +220,9 @@ SettingsRecord load_config(const SettingsLocations &locations) {
 }
 
 LoadedConfig load_config_and_source(const SettingsLocations &locations) {
+    if (!locations.reach()) {
+        return {DEFAULTS, false};
+    }
     for (const QString &candidate : {locations.CONFIG_FILE, locations.LEGACY_CONFIG_FILES[0],
                                      locations.LEGACY_CONFIG_FILES[1]}) {
         FoundFile found = find_settings_file(candidate);

@@ -9,7 +9,8 @@
 #include "settings/settings_record.h"
 
 // The settings record from the first of CONFIG_FILE and the two legacy files that holds a JSON
-// object, or the defaults. Every failure moves on silently; nothing is ever written.
+// object, or the defaults. Every failure moves on silently; nothing is ever written. Nothing is
+// read when the locations cannot be reached (see SettingsLocations::unreachable).
 SettingsRecord load_config(const SettingsLocations &locations);
 
 // What a start found: the record as load_config gives it, and whether CONFIG_FILE itself gave it

@@ -71,6 +71,14 @@ std::string settings_file_text(const SavedSettings &settings, std::string_view l
 }
 
 SaveResult make_settings_folders(const SettingsLocations &locations) {
+    if (SaveResult reached = locations.reach(); !reached) {
+        return reached;
+    }
+    for (const QString &path : {locations.CONFIG_DIR, locations.CONFIG_FILE}) {
+        if (SaveResult owned = check_link_owners(path); !owned) {
+            return owned;
+        }
+    }
     if (SaveResult made = make_folder(locations.CONFIG_DIR); !made) {
         return made;
     }

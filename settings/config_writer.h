@@ -27,7 +27,8 @@ std::string settings_file_text(const SavedSettings &settings,
 
 // The folders a save needs: CONFIG_DIR, and the folder of the file that a link standing for
 // CONFIG_FILE names. Links on the way whose targets are missing have their targets made (see
-// make_folder).
+// make_folder). Fails, before anything is made or written, where the locations cannot be reached
+// or CONFIG_DIR or CONFIG_FILE is a link of another user's (see check_link_owners).
 SaveResult make_settings_folders(const SettingsLocations &locations);
 
 // Asked just before the new text takes the old file's place: whether that may still happen.

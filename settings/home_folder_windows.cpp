@@ -2,7 +2,12 @@
 
 #include "settings/home_folder.h"
 
+// The environment holds UTF-16 here, which every QString can hold.
+NamedFolder folder_from_environment(const char *name) {
+    return {qEnvironmentVariable(name), {}};
+}
+
 // Qt asks Windows for the account's profile folder, whatever the environment holds.
-QString home_folder() {
-    return QDir::homePath();
+NamedFolder home_folder() {
+    return {QDir::homePath(), {}};
 }

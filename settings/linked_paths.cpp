@@ -42,6 +42,19 @@ QString final_file(const QString &path) {
     return file.filePath();
 }
 
+SaveResult check_link_owners(const QString &path) {
+    QFileInfo link(path);
+    for (int links = 0; links < MOST_LINKS_FOLLOWED && link.isSymLink(); ++links) {
+        if (!link_is_trusted(link.filePath())) {
+            return SaveResult::failed(
+                link.filePath(),
+                QStringLiteral("a link that belongs to another user, left as it is"));
+        }
+        link.setFile(link.symLinkTarget());
+    }
+    return SaveResult::done();
+}
+
 SaveResult make_folder(const QString &path) {
     return make_folder_through_links(path, MOST_LINKS_FOLLOWED);
 }

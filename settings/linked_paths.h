@@ -11,6 +11,10 @@
 // save replaces. QSaveFile renames its new file over that one, so a link stays a link.
 QString final_file(const QString &path);
 
+// Fails, naming the link, when a symbolic link on the chain that `path` starts belongs to neither
+// the user nor root (see link_is_trusted): a save through it would write wherever its owner chose.
+SaveResult check_link_owners(const QString &path);
+
 // Makes the folder `path` and the folders missing above it. A link on the way whose target is
 // missing has its target made, folders above it included, as for a link to a file.
 SaveResult make_folder(const QString &path);

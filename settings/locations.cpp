@@ -1,6 +1,7 @@
 #include "settings/locations.h"
 
 #include <QDir>
+#include <cstdio>
 
 #include "settings/home_folder.h"
 
@@ -12,10 +13,25 @@ SettingsLocations SettingsLocations::under(const QString &root) {
         .CONFIG_FILE = base.filePath(QStringLiteral("Goldmere/settings.json")),
         .LEGACY_CONFIG_FILES = {base.filePath(QStringLiteral("Pursewell/settings.json")),
                                 base.filePath(QStringLiteral("Coinhaven/settings.json"))},
+        .unreachable = {},
     };
 }
 
 SettingsLocations SettingsLocations::from_environment() {
-    const QString appdata = qEnvironmentVariable("APPDATA");
-    return under(appdata.isEmpty() ? home_folder() : appdata);
+    NamedFolder root = folder_from_environment("APPDATA");
+    if (root.path.isEmpty()) {
+        root = home_folder();
+    }
+    SettingsLocations locations = under(root.path);
+    locations.unreachable = root.unreachable;
+    if (!locations.unreachable.isEmpty()) {
+        std::fprintf(stderr, "daygild: %s; the settings are neither read nor saved\n",
+                     qPrintable(locations.unreachable));
+    }
+    return locations;
+}
+
+SaveResult SettingsLocations::reach() const {
+    return unreachable.isEmpty() ? SaveResult::done()
+                                 : SaveResult::failed(CONFIG_ROOT, unreachable);
 }

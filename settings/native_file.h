@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFileDevice>
 #include <QString>
 #include <string_view>
 
@@ -19,9 +20,23 @@ bool sync_to_disk(int handle);
 // language, and Qt's own error texts come translated once its catalogue is loaded.
 QString system_error_text(int error);
 
-// Makes the one folder `path` in a folder that exists. A folder that is there already, or a link
-// to one, is fine.
+// system_error_text for the system call that failed last in this thread (errno, GetLastError()):
+// to be asked at once, before another call can change the code.
+QString last_error_text();
+
+// Why an operation on `file` failed just now, in the words of system_error_text where the system
+// gives its code: Qt's own errorString() comes from Qt's catalogue on POSIX systems.
+QString file_error_text(const QFileDevice &file);
+
+// Makes the one folder `path` in a folder that exists, for its user alone whatever the umask: the
+// settings hold the salary. A folder that is there already, or a link to one, is fine, and keeps
+// its own permissions.
 SaveResult make_one_folder(const QString &path);
+
+// Whether the symbolic link `link` itself, not what it names, belongs to the user the program runs
+// as or to the system's administrator: anyone else who may write a folder on the way could point
+// it at any file of the user's.
+bool link_is_trusted(const QString &link);
 
 // Gives the file `file` the second name `name` in the same folder (a hard link), never in place
 // of anything that has that name already. Fails where the file system has no such links (FAT).

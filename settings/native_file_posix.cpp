@@ -17,6 +17,15 @@ QString system_error_text(int error) {
     return QString::fromLocal8Bit(c_locale ? strerror_l(error, c_locale) : std::strerror(error));
 }
 
+QString last_error_text() {
+    return system_error_text(errno);
+}
+
+// Qt's file engine sets the error of a failed call from errno and makes no call after it.
+QString file_error_text(const QFileDevice &) {
+    return last_error_text();
+}
+
 bool sync_to_disk(int handle) {
     int result = 0;
     do {
@@ -26,7 +35,12 @@ bool sync_to_disk(int handle) {
 }
 
 SaveResult make_one_folder(const QString &path) {
-    if (::mkdir(QFile::encodeName(path).constData(), 0777) == 0) {
+    const QByteArray name = QFile::encodeName(path);
+    if (::mkdir(name.constData(), 0700) == 0) {
+        // A umask may take the owner's own bits too, and leave a folder no save can write into.
+        if (::chmod(name.constData(), 0700) != 0) {
+            return SaveResult::failed(path, last_error_text());
+        }
         return SaveResult::done();
     }
     const int error = errno;
@@ -34,6 +48,14 @@ SaveResult make_one_folder(const QString &path) {
         return SaveResult::done();
     }
     return SaveResult::failed(path, system_error_text(error));
+}
+
+bool link_is_trusted(const QString &link) {
+    struct stat status {};
+    if (::lstat(QFile::encodeName(link).constData(), &status) != 0) {
+        return false;
+    }
+    return status.st_uid == ::geteuid() || status.st_uid == 0;
 }
 
 SaveResult add_second_name(const QString &file, const QString &name) {

@@ -31,6 +31,16 @@ QString system_error_text(int error) {
     return words;
 }
 
+QString last_error_text() {
+    return system_error_text(static_cast<int>(GetLastError()));
+}
+
+// Qt words a failure here with the system's own message (FormatMessage, never its catalogue), and
+// GetLastError() need not hold the code any more once Qt's call returns.
+QString file_error_text(const QFileDevice &file) {
+    return file.errorString();
+}
+
 bool sync_to_disk(int handle) {
     const auto file = reinterpret_cast<HANDLE>(_get_osfhandle(handle));
     return file != INVALID_HANDLE_VALUE && FlushFileBuffers(file) != 0;
@@ -46,6 +56,12 @@ SaveResult make_one_folder(const QString &path) {
         return SaveResult::done();
     }
     return SaveResult::failed(path, system_error_text(static_cast<int>(error)));
+}
+
+// Making a link takes an administrator's right or developer mode here, and the link's owner is
+// whoever made it with that right.
+bool link_is_trusted(const QString &) {
+    return true;
 }
 
 SaveResult add_second_name(const QString &file, const QString &name) {

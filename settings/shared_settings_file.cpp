@@ -15,13 +15,24 @@ namespace {
 // one tries again.
 constexpr int MERGE_ATTEMPTS = 4;
 
+// `path` itself when it exists, else the nearest folder above it that does.
+QString nearest_existing(const QString &path) {
+    QFileInfo there(path);
+    while (!there.exists() && !there.isRoot()) {
+        there.setFile(there.path());
+    }
+    return there.filePath();
+}
+
 }  // namespace
 
 SharedSettingsFile::SharedSettingsFile(SettingsLocations locations, QString save_lock_file,
                                        QObject *parent)
     : QObject(parent),
       _locations(std::move(locations)),
-      _save_lock_file(std::move(save_lock_file)) {
+      _save_lock_file(std::move(save_lock_file)),
+      // Said once at the start (see SettingsLocations::from_environment), not again at each save.
+      _last_said(_locations.reach()) {
     // A file replaced by a rename (our saves, most editors) is a new file, which only the folder
     // sees arrive; one written in place only the file itself reports.
     connect(&_watcher, &QFileSystemWatcher::fileChanged, this, &SharedSettingsFile::_file_touched);
@@ -155,12 +166,31 @@ void SharedSettingsFile::_file_touched() {
     }
 }
 
-// The watcher drops a file once it is replaced or removed; this takes up whatever is there now.
+// The watcher drops a file or a folder once it is replaced or removed; this takes up whatever is
+// there now. Where the file or its folder is missing, the nearest folder above that exists stands
+// for it, so that a folder removed and made again is seen coming back; once it is back, the folder
+// above is let go, as it may be a busy home folder.
 void SharedSettingsFile::_watch() {
+    if (!_locations.reach()) {
+        return;
+    }
     const QString folder = QFileInfo(final_file(_locations.CONFIG_FILE)).path();
+    QStringList wanted;
     for (const QString &path : {_locations.CONFIG_FILE, folder}) {
-        if (!_watcher.files().contains(path) && !_watcher.directories().contains(path) &&
-            QFileInfo::exists(path)) {
+        if (const QString there = nearest_existing(path); !wanted.contains(there)) {
+            wanted += there;
+        }
+    }
+    const QStringList watched = _watcher.files() + _watcher.directories();
+    for (const QString &path : watched) {
+        if (!wanted.contains(path)) {
+            _watcher.removePath(path);
+        }
+    }
+    // The system watches only what its user may read; Qt would warn of any other, in the words
+    // of its catalogue. The folder above shows the file coming back readable.
+    for (const QString &path : wanted) {
+        if (!watched.contains(path) && QFileInfo(path).isReadable()) {
             _watcher.addPath(path);
         }
     }

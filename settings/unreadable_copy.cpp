@@ -82,26 +82,28 @@ QString free_copy_name(const QStringList &taken, const QString &stamp) {
 SaveResult copy_bytes(const QString &file, const QString &copy) {
     QFile source(file);
     if (!source.open(QIODevice::ReadOnly)) {
-        return SaveResult::failed(file, source.errorString());
+        return SaveResult::failed(file, file_error_text(source));
     }
     QFile target(copy);
+    // For its user alone, whatever the file's bits and the umask: a new file that names the
+    // salary, in a folder others may read.
     if (!target.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered,
-                     source.permissions())) {
-        return SaveResult::failed(copy, target.errorString());
+                     QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+        return SaveResult::failed(copy, file_error_text(target));
     }
     constexpr qint64 PIECE_BYTES = 1024 * 1024;
     QString reason;
     while (reason.isEmpty() && !source.atEnd()) {
         const QByteArray piece = source.read(PIECE_BYTES);
         if (source.error() != QFileDevice::NoError) {
-            reason = source.errorString();
+            reason = file_error_text(source);
         } else if (target.write(piece) != piece.size()) {
-            reason = target.errorString();
+            reason = file_error_text(target);
         }
     }
     // On the disk before the save that it makes up for replaces the only other copy.
     if (reason.isEmpty() && !sync_to_disk(target.handle())) {
-        reason = qt_error_string();
+        reason = last_error_text();
     }
     if (reason.isEmpty()) {
         return SaveResult::done();

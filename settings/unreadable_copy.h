@@ -13,8 +13,9 @@ inline constexpr int KEPT_UNREADABLE_COPIES = 5;
 // moment `now`: settings.unreadable-20261214-093000.json, or the same with "-2", "-3" and on
 // before ".json" where that name is taken; nothing is ever overwritten. Where the file system
 // allows, the copy is a second name of the file itself (a hard link): it costs no time and no
-// space whatever the size, and keeps the permission bits and the owner. Elsewhere (FAT) it is a
-// copy of the bytes, made with the same permission bits and on the disk before this returns.
+// space whatever the size, and keeps the permission bits and the owner. Elsewhere (FAT, or a file
+// of another user's where the system lets only its owner link it) it is a copy of the bytes, for
+// its user alone (0600) and on the disk before this returns.
 // `copy` receives the copy's path.
 SaveResult keep_unreadable_file(const QString &file, Moment now, QString &copy);
 

@@ -9,13 +9,14 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib/setup.sh"
 # ImageMagick's import; the time-zone test binds zone files from tzdata; the screen-change and
 # accessibility suites reach Qt's platform interface (its private headers); the start-at-login
 # entry is checked with desktop-file-validate and started by gio; the save-fault test makes POSIX
-# calls fail with libfiu; the screen-reader test reads the widget through AT-SPI (pyatspi) on the
+# calls fail with libfiu; the reasons test compiles a Chinese locale (locales) for glibc's Chinese
+# error texts (libc-l10n); the screen-reader test reads the widget through AT-SPI (pyatspi) on the
 # accessibility bus of a D-Bus session of its own (dbus-run-session); the check of the Windows
 # program's notices runs on python3 and makes archives with ar (binutils); shellcheck reads the
 # scripts; strace holds a copy's fsync for the tests of a save that hangs.
 TEST_PACKAGES=(xvfb xauth openbox xdotool x11-utils imagemagick desktop-file-utils libglib2.0-bin
                libfiu-dev tzdata qt6-base-private-dev dbus-daemon at-spi2-core python3-pyatspi
-               python3 binutils shellcheck strace)
+               python3 binutils shellcheck strace locales libc-l10n)
 
 install_missing "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 build -DDAYGILD_BUILD_TESTS=ON

@@ -126,6 +126,45 @@ class TestCommandLine : public QObject {
         QVERIFY2(QFile::exists(appdata.filePath("Goldmere/settings.json")),
                  qPrintable(widget.said()));
     }
+
+    // An APPDATA whose last byte is 0xFF is no name Qt can hold: it would make a twin folder of
+    // it, with U+FFFD in place of that byte. The widget says so once, runs on the defaults, and
+    // asked to end writes nothing, neither there nor in the twin.
+    void a_settings_root_it_cannot_name_is_left_alone() {
+        const QTemporaryDir root;
+        const QByteArray appdata = QFile::encodeName(root.path()) + "/roaming\xFF";
+        // QProcessEnvironment takes texts; the system's own environment keeps the bytes.
+        const QByteArray appdata_before = qgetenv("APPDATA");
+        qputenv("APPDATA", appdata);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        qputenv("APPDATA", appdata_before);
+        for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+            environment.remove(name);
+        }
+        Child widget(DAYGILD_EXE, {"-platform", "offscreen"}, environment);
+        const qint64 pid = widget.process().processId();
+        QVERIFY2(wait_until([&] { return holds_a_lock(pid) || !widget.running(); }, START_WAIT_MS),
+                 qPrintable(widget.said()));
+        QVERIFY2(widget.running(), qPrintable(widget.said()));
+        ::kill(pid_t(pid), SIGTERM);
+        QVERIFY2(widget.process().waitForFinished(START_WAIT_MS), qPrintable(widget.said()));
+        QCOMPARE(widget.process().exitStatus(), QProcess::NormalExit);
+        QCOMPARE(widget.process().exitCode(), 0);
+        QStringList lines;
+        for (const QByteArray &line : widget.standard_error().split('\n')) {
+            if (line.startsWith("daygild: ")) {
+                lines << QString::fromUtf8(line);
+            }
+        }
+        QVERIFY2(lines == QStringList{"daygild: APPDATA \"" + root.path() +
+                                      "/roaming\\xff\" is not a name this program can reach; "
+                                      "the settings are neither read nor saved"},
+                 qPrintable(widget.said()));
+        QCOMPARE(
+            QDir(root.path())
+                .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+            QStringList());
+    }
 };
 
 QTEST_GUILESS_MAIN(TestCommandLine)

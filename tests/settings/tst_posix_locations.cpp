@@ -7,7 +7,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cstdio>
+
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "running_copy.h"
@@ -47,6 +50,29 @@ void make_links(const QTemporaryDir &root, const QStringList &links) {
     }
 }
 
+// A file at a path given as bytes, which need not be UTF-8, with the folders it needs.
+void write_at(const QByteArray &path, const QByteArray &text) {
+    for (qsizetype slash = path.indexOf('/', 1); slash > 0; slash = path.indexOf('/', slash + 1)) {
+        ::mkdir(path.left(slash).constData(), 0700);
+    }
+    FILE *file = std::fopen(path.constData(), "wb");
+    QVERIFY(file);
+    QCOMPARE(std::fwrite(text.constData(), 1, text.size(), file), std::size_t(text.size()));
+    QCOMPARE(std::fclose(file), 0);
+}
+
+QByteArray read_at(const QByteArray &path) {
+    QByteArray text;
+    if (FILE *file = std::fopen(path.constData(), "rb")) {
+        char piece[512];
+        for (std::size_t got = 0; (got = std::fread(piece, 1, sizeof piece, file)) > 0;) {
+            text.append(piece, static_cast<qsizetype>(got));
+        }
+        std::fclose(file);
+    }
+    return text;
+}
+
 }  // namespace
 
 class TestPosixLocations : public QObject {
@@ -55,6 +81,8 @@ class TestPosixLocations : public QObject {
   private slots:
     void without_home_the_user_database_names_the_home_data();
     void without_home_the_user_database_names_the_home();
+    void a_name_that_is_not_utf8_is_neither_read_nor_saved_data();
+    void a_name_that_is_not_utf8_is_neither_read_nor_saved();
     void a_linked_settings_file_stays_a_link_data();
     void a_linked_settings_file_stays_a_link();
     void a_linked_settings_folder_is_made_where_it_points_data();
@@ -89,6 +117,67 @@ void TestPosixLocations::without_home_the_user_database_names_the_home() {
     const SettingsLocations locations = SettingsLocations::from_environment();
     QCOMPARE(locations.CONFIG_ROOT, root);
     QCOMPARE(locations.CONFIG_FILE, QDir(root).filePath("Goldmere/settings.json"));
+}
+
+void TestPosixLocations::a_name_that_is_not_utf8_is_neither_read_nor_saved_data() {
+    // Under the test's root; "unset" for no variable at all.
+    QTest::addColumn<QByteArray>("appdata");
+    QTest::addColumn<QByteArray>("home");
+    QTest::addColumn<QString>("unreachable");  // what the reason says, "ROOT" for the root
+    QTest::newRow("APPDATA whose last byte is 0xFF")
+        << QByteArray("roaming\xFF") << QByteArray("home")
+        << R"(APPDATA "ROOT/roaming\xff" is not a name this program can reach)";
+    QTest::newRow("HOME whose last byte is 0xFF, APPDATA unset")
+        << QByteArray("unset") << QByteArray("home\xFF")
+        << R"(HOME "ROOT/home\xff" is not a name this program can reach)";
+    QTest::newRow("APPDATA in Latin-1, a backslash in it")
+        << QByteArray("r\xE9\\glages") << QByteArray("home")
+        << R"(APPDATA "ROOT/r\xe9\x5cglages" is not a name this program can reach)";
+    QTest::newRow("APPDATA in UTF-8 beyond ASCII is reached")
+        << QByteArray("\xE6\x97\xA5\xE8\xBF\x9B") << QByteArray("home") << "";
+}
+
+// Qt names files by UTF-16: bytes that are not UTF-8 decode to U+FFFD, a twin folder of another
+// name. Neither that twin nor the real folder is read or written; the widget starts with the
+// defaults.
+void TestPosixLocations::a_name_that_is_not_utf8_is_neither_read_nor_saved() {
+    QFETCH(QByteArray, appdata);
+    QFETCH(QByteArray, home);
+    QFETCH(QString, unreachable);
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    const QByteArray root_bytes = QFile::encodeName(root.path()) + "/";
+    const QByteArray named = root_bytes + (appdata == "unset" ? home : appdata);
+    const EnvironmentVariable appdata_variable("APPDATA",
+                                               appdata == "unset" ? appdata : root_bytes + appdata);
+    const EnvironmentVariable home_variable("HOME", root_bytes + home);
+    const QByteArray real_file = named + "/Goldmere/settings.json";
+    const SavedSettings in_real_file = {"9100", "20", "8:30", "17:30", 0, 0, true};
+    write_at(real_file, file_text(in_real_file));
+    const QString twin_file = QFile::decodeName(real_file);
+    const SavedSettings in_twin = {"9200", "20", "8:30", "17:30", 0, 0, true};
+
+    if (unreachable.isEmpty()) {
+        const SettingsLocations locations = SettingsLocations::from_environment();
+        QCOMPARE(locations.CONFIG_FILE, twin_file);
+        QCOMPARE(locations.unreachable, QString());
+        QCOMPARE(std::get<std::string>(load_config(locations).monthly_salary), "9100");
+        return;
+    }
+    write_file(twin_file, file_text(in_twin));
+    const SettingsLocations locations = SettingsLocations::from_environment();
+    QCOMPARE(locations.unreachable, unreachable.replace("ROOT", root.path()));
+    RunningCopy running(locations);
+    QCOMPARE(running.shown.monthly_salary, std::get<std::string>(DEFAULTS.monthly_salary));
+    running.shown = small_settings();
+    const SaveResult saved = running.save();
+    QVERIFY(!saved);
+    QCOMPARE(saved.reason(), locations.unreachable);
+    QVERIFY(!save_settings_file(locations, small_settings()));
+    QCOMPARE(read_at(real_file), file_text(in_real_file));
+    QCOMPARE(read_file(twin_file), file_text(in_twin));
+    QCOMPARE(QDir(QFileInfo(twin_file).path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             QStringList{"settings.json"});
 }
 
 void TestPosixLocations::a_linked_settings_file_stays_a_link_data() {

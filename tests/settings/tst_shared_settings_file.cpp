@@ -83,6 +83,8 @@ class TestSharedSettingsFile : public QObject {
     void an_unusable_file_met_at_a_save_is_kept_and_replaced();
     void a_usable_change_is_taken_at_once_data();
     void a_usable_change_is_taken_at_once();
+    void a_folder_made_again_is_followed_data();
+    void a_folder_made_again_is_followed();
     void a_change_not_saved_yet_outlives_a_change_taken();
     void where_both_changed_a_member_the_later_change_wins_data();
     void where_both_changed_a_member_the_later_change_wins();
@@ -277,6 +279,40 @@ void TestSharedSettingsFile::a_usable_change_is_taken_at_once() {
     }
     QCOMPARE(running.shown,
              edited(previous_settings(), [](SavedSettings &s) { s.workdays = "23"; }));
+}
+
+void TestSharedSettingsFile::a_folder_made_again_is_followed_data() {
+    QTest::addColumn<bool>("by_rename");
+    QTest::addColumn<int>("gone_ms");  // how long the folder stays away
+    QTest::newRow("made again at once, a new file renamed in") << true << 0;
+    QTest::newRow("made again at once, a file written") << false << 0;
+    QTest::newRow("away a while, a new file renamed in") << true << 300;
+    QTest::newRow("away a while, a file written") << false << 300;
+}
+
+// A sync tool or the user removes the settings folder and makes it again with a file of another
+// salary: the copy shows it without a save of its own, and again after a second round.
+void TestSharedSettingsFile::a_folder_made_again_is_followed() {
+#ifdef _WIN32
+    QSKIP(
+        "Windows keeps the name of a removed folder while a program watches it: under Wine it "
+        "could not be made again in 10 s of tries");
+#endif
+    QFETCH(bool, by_rename);
+    QFETCH(int, gone_ms);
+    RunningCopy running(locations);
+    const auto edit = by_rename ? save_as_editor : write_over;
+    for (const QByteArray salary : {"9100", "9200"}) {
+        QVERIFY(QDir(locations.CONFIG_DIR).removeRecursively());
+        QTest::qWait(gone_ms);
+        QVERIFY(QDir().mkdir(locations.CONFIG_DIR));
+        const QByteArray text = hand_edited("\"8000\"", "\"" + salary + "\"");
+        edit(locations.CONFIG_FILE, text);
+        QTRY_COMPARE_WITH_TIMEOUT(running.shown.monthly_salary, salary.toStdString(), 10000);
+        QCOMPARE(read_file(locations.CONFIG_FILE), text);
+    }
+    QCOMPARE(running.shown,
+             edited(previous_settings(), [](SavedSettings &s) { s.monthly_salary = "9200"; }));
 }
 
 // A field typed into but not saved yet (the save waits 400 ms) is the user's newest word: a
