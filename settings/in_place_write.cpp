@@ -10,7 +10,7 @@ SaveResult rewrite_in_place(const QString &path, std::string_view text) {
     // No truncation on opening: until the new text is written, the old one stays.
     QFile file(path);
     if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered)) {
-        return SaveResult::failed(path, file.errorString());
+        return SaveResult::failed(path, file_error_text(file));
     }
     // A file that cannot be read or is too large for the loader would be skipped at the next
     // start anyway: nothing worth putting back.
@@ -26,10 +26,10 @@ SaveResult rewrite_in_place(const QString &path, std::string_view text) {
             if (sync_to_disk(file.handle())) {
                 return true;
             }
-            reason = qt_error_string();
+            reason = last_error_text();
             return false;
         }
-        reason = file.errorString();
+        reason = file_error_text(file);
         return false;
     };
     if (put(text.data(), static_cast<qint64>(text.size()))) {

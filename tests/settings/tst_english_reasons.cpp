@@ -34,7 +34,12 @@ namespace {
 constexpr int CHILD_WAIT_MS = 30000;
 
 // How the settings stand before the save, as the saving user meets them.
-enum class Trouble { unreadable_file, full_disk_for_the_copy, read_only_folder };
+enum class Trouble {
+    unreadable_file,
+    full_disk_for_the_copy,
+    full_disk_for_the_save,
+    read_only_folder
+};
 
 // Lays out the trouble under `root` for `user`; false when this test cannot make it here.
 bool lay_out(Trouble trouble, const QTemporaryDir &root, const SettingsLocations &locations,
@@ -56,6 +61,10 @@ bool lay_out(Trouble trouble, const QTemporaryDir &root, const SettingsLocations
             return ready && ::geteuid() == 0 &&
                    read_file("/proc/sys/fs/protected_hardlinks").trimmed() == "1" &&
                    mode(locations.CONFIG_FILE, 0644) && user.own(locations.CONFIG_DIR, 0755);
+        case Trouble::full_disk_for_the_save:
+            // The new file does not fit under the child's file-size limit.
+            return ready && QDir().mkpath(locations.CONFIG_DIR) &&
+                   user.own(locations.CONFIG_DIR, 0755);
         case Trouble::read_only_folder:
             return ready && QDir().mkpath(locations.CONFIG_ROOT) &&
                    user.own(locations.CONFIG_ROOT, 0555);
@@ -167,6 +176,8 @@ class TestEnglishReasons : public QObject {
             QTest::addRow("a full disk for the copy of an unusable file, LANG=%s", lang.constData())
                 << Trouble::full_disk_for_the_copy << lang
                 << QByteArray("not usable, and no copy of it could be kept: File too large");
+            QTest::addRow("a full disk for the save, LANG=%s", lang.constData())
+                << Trouble::full_disk_for_the_save << lang << QByteArray("File too large");
             QTest::addRow("a read-only folder, LANG=%s", lang.constData())
                 << Trouble::read_only_folder << lang << QByteArray("Permission denied");
         }
