@@ -43,12 +43,12 @@ TemporaryFile::TemporaryFile(const QString &target) : _target(target) {
         error = _handle < 0 ? errno : 0;
     }
     if (_handle < 0) {
-        _opened = SaveResult::failed(_path, system_error_text(error));
+        _opened = SaveResult::failed(_target, system_error_text(error));
         return;
     }
     // The umask only ever takes bits away; the file it replaces may have more, or fewer.
     if (::fchmod(static_cast<int>(_handle), bits) != 0) {
-        _opened = SaveResult::failed(_path, system_error_text(errno));
+        _opened = SaveResult::failed(_target, system_error_text(errno));
         _close();
         ::unlink(QFile::encodeName(_path).constData());
     }
@@ -69,17 +69,17 @@ SaveResult TemporaryFile::write_and_close(std::string_view text) {
         }
         // A short write with no error is a full disk or a size limit said the next time round.
         if (written <= 0) {
-            return SaveResult::failed(_path, system_error_text(written < 0 ? errno : ENOSPC));
+            return SaveResult::failed(_target, system_error_text(written < 0 ? errno : ENOSPC));
         }
         text.remove_prefix(static_cast<std::size_t>(written));
     }
     if (!sync_to_disk(static_cast<int>(_handle))) {
-        return SaveResult::failed(_path, system_error_text(errno));
+        return SaveResult::failed(_target, system_error_text(errno));
     }
     const int handle = static_cast<int>(_handle);
     _handle = -1;
     if (::close(handle) != 0) {
-        return SaveResult::failed(_path, system_error_text(errno));
+        return SaveResult::failed(_target, system_error_text(errno));
     }
     return SaveResult::done();
 }

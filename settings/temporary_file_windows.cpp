@@ -43,7 +43,7 @@ TemporaryFile::TemporaryFile(const QString &target) : _target(QDir::toNativeSepa
         }
     }
     if (error != ERROR_SUCCESS) {
-        _opened = SaveResult::failed(_path, system_error_text(static_cast<int>(error)));
+        _opened = SaveResult::failed(_target, system_error_text(static_cast<int>(error)));
     }
 }
 
@@ -60,16 +60,16 @@ SaveResult TemporaryFile::write_and_close(std::string_view text) {
         DWORD written = 0;
         if (!WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) ||
             written == 0) {
-            return failed_here(_path);
+            return failed_here(_target);
         }
         text.remove_prefix(written);
     }
     if (!FlushFileBuffers(file)) {
-        return failed_here(_path);
+        return failed_here(_target);
     }
     _handle = -1;
     if (!CloseHandle(file)) {
-        return failed_here(_path);
+        return failed_here(_target);
     }
     return SaveResult::done();
 }
