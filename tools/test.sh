@@ -12,10 +12,11 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib/setup.sh"
 # calls fail with libfiu; the screen-reader test reads the widget through AT-SPI (pyatspi) on the
 # accessibility bus of a D-Bus session of its own (dbus-run-session); the check of the Windows
 # program's notices runs on python3 and makes archives with ar (binutils); shellcheck reads the
-# scripts.
+# scripts; the native Wayland suites run the widget in weston's headless compositor through Qt's
+# Wayland platform plug-in.
 TEST_PACKAGES=(xvfb xauth openbox xdotool x11-utils imagemagick desktop-file-utils libglib2.0-bin
                libfiu-dev tzdata qt6-base-private-dev dbus-daemon at-spi2-core python3-pyatspi
-               python3 binutils shellcheck)
+               python3 binutils shellcheck weston qt6-wayland)
 
 install_missing "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 build -DDAYGILD_BUILD_TESTS=ON
