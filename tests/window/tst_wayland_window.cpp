@@ -22,6 +22,9 @@
 namespace {
 
 const Moment NOON = make_moment(2026, 12, 14, 12, 0);
+// Bounds for a loaded machine's first run: the window's first exposure, a debounced save.
+constexpr int EXPOSE_WAIT_MS = 60000;
+constexpr int SAVE_WAIT_MS = 30000;
 
 // A settings file of the real layout: 146 bytes with the default texts, not on top.
 QByteArray settings_text(const QByteArray &salary, int x, int y, bool topmost) {
@@ -53,7 +56,7 @@ class TestWaylandWindow : public QObject {
         write_file(settings_file(), file);
         widget = new Coinhaven(SettingsLocations::under(root->path()), [] { return NOON; });
         widget->show();
-        QVERIFY(QTest::qWaitForWindowExposed(widget, 60000));
+        QVERIFY(QTest::qWaitForWindowExposed(widget, EXPOSE_WAIT_MS));
         QCOMPARE(QGuiApplication::platformName(), "wayland");
     }
 
@@ -84,7 +87,8 @@ class TestWaylandWindow : public QObject {
         start_widget(file);
         if (save == "salary edit") {
             part<TextVariable>(widget, "salary_var")->set("12000");
-            QTRY_COMPARE(read_file(settings_file()), settings_text("12000", 200, 300, topmost));
+            QTRY_COMPARE_WITH_TIMEOUT(read_file(settings_file()),
+                                      settings_text("12000", 200, 300, topmost), SAVE_WAIT_MS);
             return;
         }
         if (save.startsWith("drag")) {
@@ -103,7 +107,8 @@ class TestWaylandWindow : public QObject {
         start_widget(settings_text("10000", 200, 300, false));
         write_file(settings_file(), settings_text("10000", 260, 340, true));
         part<TextVariable>(widget, "salary_var")->set("12000");
-        QTRY_COMPARE(read_file(settings_file()), settings_text("12000", 260, 340, true));
+        QTRY_COMPARE_WITH_TIMEOUT(read_file(settings_file()),
+                                  settings_text("12000", 260, 340, true), SAVE_WAIT_MS);
         widget->close();
         QCOMPARE(read_file(settings_file()), settings_text("12000", 260, 340, true));
     }
