@@ -9,8 +9,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
+#include <cstdlib>
 #include <memory>
 
+#include "style/style.h"
 #include "test_files.h"
 #include "weston_session_posix.h"
 #include "widget_parts.h"
@@ -33,6 +35,22 @@ QByteArray settings_text(const QByteArray &salary, int x, int y, bool topmost) {
            "  \"end_time\": \"18:00\",\n  \"x\": " +
            QByteArray::number(x) + ",\n  \"y\": " + QByteArray::number(y) +
            ",\n  \"topmost\": " + (topmost ? "true" : "false") + "\n}";
+}
+
+// How many pixels of `image` are within `tolerance` (summed over red, green and blue) of
+// `colour`.
+int pixels_near(const QImage &image, const QColor &colour, int tolerance) {
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            count += std::abs(pixel.red() - colour.red()) +
+                         std::abs(pixel.green() - colour.green()) +
+                         std::abs(pixel.blue() - colour.blue()) <=
+                     tolerance;
+        }
+    }
+    return count;
 }
 
 }  // namespace
@@ -125,6 +143,10 @@ class TestWaylandWindow : public QObject {
         QVERIFY(!pin_button->isChecked());
         QCOMPARE(pin_button->text(), texts::ON_TOP);
         QCOMPARE(pin_button->toolTip(), texts::ON_TOP_UNAVAILABLE);
+        // Dimmed: its text in the border colour, none of it in the muted grey of a usable pin.
+        const QImage shot = pin_button->grab().toImage();
+        QCOMPARE(pixels_near(shot, qcolor(COLORS.muted), 40), 0);
+        QVERIFY(pixels_near(shot, qcolor(COLORS.border), 12) > 0);
         pin_button->click();
         QVERIFY(!pin->isChecked());
 
