@@ -43,7 +43,6 @@ void WindowActions::show_page(bool settings_open) {
 }
 
 void WindowActions::show_on_top_unavailable() {
-    _pin->setChecked(false);
     _pin->setEnabled(false);
     _pin->setText(texts::ON_TOP_UNAVAILABLE);
     _pin->setIconText(texts::ON_TOP);
