@@ -14,3 +14,9 @@
 // in Qt. On X11, pictures go to the server through the connection rather than in shared memory,
 // which costs the animation a round trip per frame.
 QString choose_display_server(const QString &platform, const QString &x_display);
+
+// Whether the display server Qt talks to lets a program choose where its windows stand and keep
+// one above the others. Native Wayland does neither: the compositor places every window and tells
+// no program where (Qt reports 0,0), and no protocol keeps a window on top. Asked of Qt's platform
+// by name: Qt's Wayland plug-in claims the WindowManagement capability like every other.
+bool windows_can_place_themselves();

@@ -1,6 +1,7 @@
 #include <dlfcn.h>
 
 #include <QDir>
+#include <QGuiApplication>
 #include <QLibraryInfo>
 #include <cstdarg>
 
@@ -197,4 +198,8 @@ QString choose_display_server(const QString &platform_option, const QString &x_d
     send_pictures_through_the_connection();
     // Read again: XWayland may have been chosen just now.
     return unreachable_display(platform(), x_display);
+}
+
+bool windows_can_place_themselves() {
+    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }

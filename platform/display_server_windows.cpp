@@ -4,3 +4,7 @@
 QString choose_display_server(const QString &, const QString &) {
     return {};
 }
+
+bool windows_can_place_themselves() {
+    return true;
+}

@@ -13,10 +13,11 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib/setup.sh"
 # error texts (libc-l10n); the screen-reader test reads the widget through AT-SPI (pyatspi) on the
 # accessibility bus of a D-Bus session of its own (dbus-run-session); the check of the Windows
 # program's notices runs on python3 and makes archives with ar (binutils); shellcheck reads the
-# scripts; strace holds a copy's fsync for the tests of a save that hangs.
+# scripts; strace holds a copy's fsync for the tests of a save that hangs; the native Wayland
+# suites run the widget in weston's headless compositor through Qt's Wayland platform plug-in.
 TEST_PACKAGES=(xvfb xauth openbox xdotool x11-utils imagemagick desktop-file-utils libglib2.0-bin
                libfiu-dev tzdata qt6-base-private-dev dbus-daemon at-spi2-core python3-pyatspi
-               python3 binutils shellcheck strace locales libc-l10n)
+               python3 binutils shellcheck strace locales libc-l10n weston qt6-wayland)
 
 install_missing "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 build -DDAYGILD_BUILD_TESTS=ON

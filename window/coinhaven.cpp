@@ -15,6 +15,7 @@
 #include "display/progress_canvas.h"
 #include "engine/money_text.h"
 #include "engine/refresh.h"
+#include "platform/display_server.h"
 #include "platform/rounded_corners.h"
 #include "platform/runtime_names.h"
 #include "platform/screen_watcher.h"
@@ -258,8 +259,13 @@ void Coinhaven::_configure_window() {
     colours.setColor(QPalette::Window, qcolor(COLORS.window));
     setPalette(colours);
     setWindowFlag(Qt::FramelessWindowHint);
-    setWindowFlag(Qt::WindowStaysOnTopHint, counts_as_on(config_data.topmost));
     _fix_size(MAIN_HEIGHT);
+    if (!windows_can_place_themselves()) {
+        _kept = KeptPlacement{kept_position(config_data.x, config_data.y),
+                              counts_as_on(config_data.topmost)};
+        return;
+    }
+    setWindowFlag(Qt::WindowStaysOnTopHint, counts_as_on(config_data.topmost));
     move(start_position(config_data.x, config_data.y));
 }
 
@@ -285,7 +291,11 @@ void Coinhaven::_build_ui() {
     auto *outer_column = column_of(outer);
 
     _actions = new WindowActions(QCoreApplication::applicationFilePath(), this);
-    _actions->pin_action()->setChecked(counts_as_on(config_data.topmost));
+    if (_kept) {
+        _actions->show_on_top_unavailable();
+    } else {
+        _actions->pin_action()->setChecked(counts_as_on(config_data.topmost));
+    }
     _title_bar = new TitleBar(_actions->page_action(), _actions->pin_action(),
                               _actions->quit_action(), outer);
     place(outer_column, _title_bar,
@@ -349,6 +359,10 @@ void Coinhaven::_bind_events() {
 // The user's own move makes the new place the main page's too.
 void Coinhaven::_drag_to(QPoint top_left) {
     _lift.reset();
+    if (_kept) {
+        _kept->place = top_left;
+        return;
+    }
     move(top_left);
 }
 
@@ -356,8 +370,8 @@ void Coinhaven::_drag_to(QPoint top_left) {
 // more moves to the default place, saved there as a drag would be.
 void Coinhaven::_keep_within_reach() {
     // While a display is being reconfigured there may be no screen at all for a moment; the
-    // change that follows places the window.
-    if (QGuiApplication::screens().isEmpty()) {
+    // change that follows places the window. A compositor that places it keeps it in reach.
+    if (QGuiApplication::screens().isEmpty() || _kept) {
         return;
     }
     const QPoint reachable = reachable_position(pos());
@@ -368,6 +382,9 @@ void Coinhaven::_keep_within_reach() {
 }
 
 QPoint Coinhaven::_main_page_place() const {
+    if (_kept) {
+        return _kept->place;
+    }
     return _lift ? _lift->from : pos();
 }
 
@@ -448,6 +465,11 @@ void Coinhaven::_toggle_page() {
 
 void Coinhaven::_toggle_topmost() {
     const bool on_top = !_is_on_top();
+    // Only a change of the file gets here, the pin being off.
+    if (_kept) {
+        _kept->on_top = on_top;
+        return;
+    }
     // Through QWidget the flag would destroy and recreate the native window, hiding it and
     // losing its corner shape; the native window takes it in place, and the widget is told.
     if (QWindow *window = windowHandle()) {
@@ -461,6 +483,9 @@ void Coinhaven::_toggle_topmost() {
 }
 
 bool Coinhaven::_is_on_top() const {
+    if (_kept) {
+        return _kept->on_top;
+    }
     const Qt::WindowFlags flags = windowHandle() ? windowHandle()->flags() : windowFlags();
     return flags.testFlag(Qt::WindowStaysOnTopHint);
 }

@@ -105,6 +105,14 @@ class Coinhaven : public QWidget {
         QPoint to;
     };
     std::optional<Lift> _lift;
+    // Where the window cannot place itself or stay on top (native Wayland), it cannot tell where
+    // it stands either: the place and on-top state it saves are the file's, kept for the next
+    // start on a desktop that honours them, and follow the file's changes.
+    struct KeptPlacement {
+        QPoint place;
+        bool on_top;
+    };
+    std::optional<KeptPlacement> _kept;
     // Both run only while the window can be seen: nobody sees a frame or a figure otherwise.
     QTimer _refresh_timer;
     QTimer _animation_timer;

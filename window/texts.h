@@ -23,6 +23,8 @@ inline const QString OPEN_SETTINGS_TIP = QStringLiteral("打开设置（也可�
 inline const QString BACK_TIP = QStringLiteral("返回主页（Esc）");
 inline const QString ON_TOP_TIP = QStringLiteral("点击后不再保持在最前");
 inline const QString NOT_ON_TOP_TIP = QStringLiteral("点击后保持在最前");
+// Where the desktop keeps no window above the others: the pin's tooltip and its menu entry.
+inline const QString ON_TOP_UNAVAILABLE = QStringLiteral("此桌面不支持置顶");
 inline const QString CLOSE_TIP = QStringLiteral("关闭（Esc）");
 
 // What a screen reader calls the pin button, by what it switches rather than by its label, and

@@ -1,11 +1,11 @@
 #include "window/title_bar.h"
 
 #include <QBoxLayout>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QWindow>
 
+#include "platform/display_server.h"
 #include "style/style.h"
 #include "window/constants.h"
 #include "window/page_layout.h"
@@ -21,11 +21,6 @@ constexpr int TITLE_BUTTON_GAP = 3;
 constexpr int PAGE_BUTTON_CHARS = 5;
 constexpr int PIN_BUTTON_CHARS = 5;
 constexpr int CLOSE_BUTTON_CHARS = 3;
-
-// Where the platform cannot place windows (native Wayland) the compositor has to move it.
-bool can_place_windows() {
-    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
-}
 
 }  // namespace
 
@@ -100,7 +95,8 @@ void TitleBar::mouseReleaseEvent(QMouseEvent *event) {
 }
 
 void TitleBar::_start_drag(QMouseEvent *event) {
-    if (!can_place_windows()) {
+    // Where the window cannot place itself, the compositor moves it, and nobody learns where to.
+    if (!windows_can_place_themselves()) {
         window()->windowHandle()->startSystemMove();
         return;
     }

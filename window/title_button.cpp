@@ -65,6 +65,9 @@ void TitleButton::paintEvent(QPaintEvent *) {
     QPainter painter(this);
     const bool active = isDown();
     painter.fillRect(rect(), qcolor(active ? COLORS.surface_alt : COLORS.window));
-    painter.setPen(active ? qcolor(COLORS.gold_light) : _foreground);
+    // A command that cannot be used here stays in its place, dimmed.
+    painter.setPen(active        ? qcolor(COLORS.gold_light)
+                   : isEnabled() ? _foreground
+                                 : qcolor(COLORS.border));
     painter.drawText(rect(), Qt::AlignCenter, text());
 }

@@ -42,6 +42,13 @@ void WindowActions::show_page(bool settings_open) {
     _page->setToolTip(settings_open ? texts::BACK_TIP : texts::OPEN_SETTINGS_TIP);
 }
 
+void WindowActions::show_on_top_unavailable() {
+    _pin->setEnabled(false);
+    _pin->setText(texts::ON_TOP_UNAVAILABLE);
+    _pin->setIconText(texts::ON_TOP);
+    _pin->setToolTip(texts::ON_TOP_UNAVAILABLE);
+}
+
 void WindowActions::read_autostart() {
     _autostart->setChecked(autostart_enabled());
 }

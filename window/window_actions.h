@@ -27,6 +27,11 @@ class WindowActions : public QObject {
     // The page switch names the page it leads to.
     void show_page(bool settings_open);
 
+    // Where the desktop keeps no window above the others, the pin stays off (this is called in
+    // place of checking it) and cannot be used, and says so in the menu and when the pointer
+    // rests on its button.
+    void show_on_top_unavailable();
+
     // Whether the desktop starts the widget at login, read from the system's entry, so that a
     // change made elsewhere shows truthfully.
     void read_autostart();

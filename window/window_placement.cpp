@@ -73,6 +73,15 @@ QPoint start_position(const SettingValue &saved_x, const SettingValue &saved_y) 
     return start_position(saved_x, saved_y, now.all, now.primary);
 }
 
+QPoint kept_position(const SettingValue &saved_x, const SettingValue &saved_y) {
+    const auto x = coordinate(saved_x);
+    const auto y = coordinate(saved_y);
+    if (x && y) {
+        return {*x, *y};
+    }
+    return default_position(connected_screens().primary);
+}
+
 QPoint reachable_position(QPoint window, const QList<QRect> &screens, const QRect &primary_screen) {
     const QRect grip = TitleBar::grip();
     if (std::any_of(screens.begin(), screens.end(),

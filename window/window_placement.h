@@ -29,6 +29,11 @@ QPoint start_position(const SettingValue &saved_x, const SettingValue &saved_y,
 // The same, with the screens that are connected now.
 QPoint start_position(const SettingValue &saved_x, const SettingValue &saved_y);
 
+// What a window that cannot place itself keeps as its place, for a later start that can: the
+// saved position as it is when both coordinates are whole numbers, unchecked against these
+// screens (that start checks it against its own); otherwise the default place.
+QPoint kept_position(const SettingValue &saved_x, const SettingValue &saved_y);
+
 // The same rule for a window standing at `window` while it runs: kept where it is while a
 // screen holds enough of its grip, else the default place. Applied on every change of the
 // screens, so that an unplugged monitor cannot strand it.

@@ -86,7 +86,7 @@ install_missing() {
         echo "  Qt 6 Widgets and Test, Qt's translations, RapidJSON, CMake, Ninja, a C++20 compiler,"
         echo "  fonts with Chinese glyphs"
         echo "  and for the tests Xvfb, openbox, xdotool, xprop, xmessage, ImageMagick, libfiu, gio,"
-        echo "  shellcheck"
+        echo "  weston with Qt's Wayland plug-in, shellcheck"
         return 0
     fi
     for package in "$@"; do
