@@ -393,6 +393,11 @@ QPoint Coinhaven::_main_page_place() const {
 // the main page comes back to `main_place`.
 void Coinhaven::_place_main_page(QPoint main_place) {
     _lift.reset();
+    // Where the compositor places the window, the place is only kept for the file.
+    if (_kept) {
+        _kept->place = main_place;
+        return;
+    }
     if (!settings_open) {
         move(main_place);
         return;
@@ -455,7 +460,7 @@ void Coinhaven::_toggle_page() {
     // enough, and back down with the main page unless it was moved in between.
     _fix_size(settings_open ? SETTINGS_HEIGHT : MAIN_HEIGHT);
     if (settings_open) {
-        _place_main_page(top_left);
+        _place_main_page(_main_page_place());
     } else {
         move(_lift && _lift->to == top_left ? _lift->from : top_left);
         _lift.reset();

@@ -131,6 +131,20 @@ class TestWaylandWindow : public QObject {
         QCOMPARE(read_file(settings_file()), settings_text("12000", 260, 340, true));
     }
 
+    // Qt reports a place here that the window does not have: a visit to the settings page, which
+    // may lift the window on X11, makes up none.
+    void the_settings_page_keeps_the_place() {
+        start_widget(settings_text("10000", 200, 300, false));
+        QAction *page = part<QAction>(widget, "page_action");
+        page->trigger();
+        part<TextVariable>(widget, "salary_var")->set("12000");
+        page->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(read_file(settings_file()),
+                                  settings_text("12000", 200, 300, false), SAVE_WAIT_MS);
+        widget->close();
+        QCOMPARE(read_file(settings_file()), settings_text("12000", 200, 300, false));
+    }
+
     // Pinned in the file, and no way to be on top here: the pin is off and cannot be used, and
     // the button, its tooltip and the menu say so.
     void the_pin_says_that_on_top_is_not_available() {
