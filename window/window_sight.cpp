@@ -16,16 +16,10 @@ WindowSight::WindowSight(QWidget *window) : QObject(window), _widget(window) {
 bool WindowSight::eventFilter(QObject *watched, QEvent *event) {
     if (watched == _widget && event->type() == QEvent::Show && _widget->windowHandle() != _window) {
         _follow(_widget->windowHandle());
-    } else if (watched == _window && event->type() == QEvent::PlatformSurface) {
-        if (static_cast<QPlatformSurfaceEvent *>(event)->surfaceEventType() ==
-            QPlatformSurfaceEvent::SurfaceCreated) {
-            _watch();
-        } else {
-            // Gone with its native window: whatever covered it covers no new one.
-            delete _occlusion;
-            _occlusion = nullptr;
-            _update();
-        }
+    } else if (watched == _window && event->type() == QEvent::PlatformSurface &&
+               static_cast<QPlatformSurfaceEvent *>(event)->surfaceEventType() ==
+                   QPlatformSurfaceEvent::SurfaceCreated) {
+        _watch();
     } else if (watched == _window && event->type() == QEvent::Expose) {
         // Seen before the window handles the event: its exposure paints at once.
         _exposed = _window->isExposed();
@@ -46,8 +40,8 @@ void WindowSight::_follow(QWindow *window) {
     _watch();
 }
 
-// A new native window starts unseen by none: until the system tells otherwise, it counts as seen
-// whenever Qt has it exposed.
+// Nothing is known to cover a new native window: until the system tells otherwise, it counts as
+// seen whenever Qt has it exposed.
 void WindowSight::_watch() {
     delete _occlusion;
     _occlusion = new WindowOcclusion(_window, this);
