@@ -98,11 +98,17 @@ class TestAsleepWhenUnseen : public QObject {
     void cover_the_screen() {
         cover = std::make_unique<Child>(
             "xmessage", QStringList{"-geometry", "1920x1080+0+0", "cover"}, x11.environment());
-        QVERIFY2(
-            wait_until([&] {
-                return !xdotool({"search", "--onlyvisible", "--class", "^Xmessage$"}).isEmpty();
-            }),
-            qPrintable(said()));
+        QString id;
+        QVERIFY2(wait_until([&] {
+                     id = xdotool({"search", "--onlyvisible", "--class", "^Xmessage$"});
+                     return !id.isEmpty();
+                 }),
+                 qPrintable(said()));
+        // Under load openbox now and then left the new window below the widget that had the
+        // focus (it keeps a window it does not focus from stealing it).
+        if (x11.window_manager_running()) {
+            xdotool({"windowactivate", "--sync", id});
+        }
     }
     QString settings_file() const { return appdata->filePath("Goldmere/settings.json"); }
     // As the window manager keeps it.
@@ -192,6 +198,14 @@ class TestAsleepWhenUnseen : public QObject {
             // The keyboard goes to the covered window without raising it.
             xdotool({"windowfocus", "--sync", window});
             xdotool({"key", "shift+F10"});
+            QVERIFY2(wait_until([&] {
+                         return xdotool({"search", "--onlyvisible", "--class", "^daygild$"})
+                                    .split('\n', Qt::SkipEmptyParts)
+                                    .size() == 2;
+                     }),
+                     qPrintable(said()));
+            // As a person reads it before choosing: keys a few milliseconds after the menu
+            // showed can be lost.
             QTest::qWait(300);
             // 设置, then 置顶.
             xdotool({"key", "Down", "Down", "Return"});

@@ -71,6 +71,7 @@ class XSession {
 
     // Ends the window manager: the programs' windows stay as they are, unmanaged.
     void stop_window_manager() { _window_manager.reset(); }
+    bool window_manager_running() const { return _window_manager != nullptr; }
 
     // The environment of a program that runs on this display as on a desktop.
     QProcessEnvironment environment() const { return _environment; }
