@@ -163,8 +163,10 @@ void WindowOcclusion::_read_events() {
         nativeEventFilter("xcb_generic_event_t", event, nullptr);
         std::free(event);
     }
+    // A watch that no longer hears the server must not leave the window asleep for good.
     if (xcb().connection_has_error(_connection)) {
         _events->setEnabled(false);
+        _set(&WindowOcclusion::_covered, false);
     }
 }
 
