@@ -1,6 +1,7 @@
 #include <windows.h>
 #include <wtsapi32.h>
 
+#include <QCoreApplication>
 #include <QWindow>
 #include <cstring>
 
@@ -21,12 +22,14 @@ WindowOcclusion::~WindowOcclusion() {
     WTSUnRegisterSessionNotification(reinterpret_cast<HWND>(_window));
 }
 
-// Both notifications come as messages to the window. The display's state is sent once at once.
+// Both notifications come as messages to the window, through Qt. The display's state is sent once
+// at once.
 void WindowOcclusion::_ask_for_events() {
     const auto window = reinterpret_cast<HWND>(_window);
     WTSRegisterSessionNotification(window, NOTIFY_FOR_THIS_SESSION);
     _display_notification = RegisterPowerSettingNotification(window, &CONSOLE_DISPLAY_STATE,
                                                              DEVICE_NOTIFY_WINDOW_HANDLE);
+    QCoreApplication::instance()->installNativeEventFilter(this);
 }
 
 bool WindowOcclusion::nativeEventFilter(const QByteArray &type, void *message, qintptr *) {

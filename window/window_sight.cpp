@@ -1,6 +1,7 @@
 #include "window/window_sight.h"
 
 #include <QEvent>
+#include <QPlatformSurfaceEvent>
 #include <QWidget>
 #include <QWindow>
 
@@ -11,10 +12,14 @@ WindowSight::WindowSight(QWidget *window) : QObject(window), _widget(window) {
 }
 
 // Qt makes the native window when the widget is first shown, and again should the widget ever
-// need a new one.
+// need a new one, in a new QWindow or in the same.
 bool WindowSight::eventFilter(QObject *watched, QEvent *event) {
     if (watched == _widget && event->type() == QEvent::Show && _widget->windowHandle() != _window) {
         _follow(_widget->windowHandle());
+    } else if (watched == _window && event->type() == QEvent::PlatformSurface &&
+               static_cast<QPlatformSurfaceEvent *>(event)->surfaceEventType() ==
+                   QPlatformSurfaceEvent::SurfaceCreated) {
+        _watch();
     } else if (watched == _window && event->type() == QEvent::Expose) {
         // Seen before the window handles the event: its exposure paints at once.
         _exposed = _window->isExposed();
@@ -29,12 +34,19 @@ bool WindowSight::eventFilter(QObject *watched, QEvent *event) {
 void WindowSight::_follow(QWindow *window) {
     if (_window) {
         _window->removeEventFilter(this);
-        delete _occlusion;
     }
     _window = window;
     _window->installEventFilter(this);
+    _watch();
+}
+
+// Nothing is known to cover a new native window: until the system tells otherwise, it counts as
+// seen whenever Qt has it exposed.
+void WindowSight::_watch() {
+    delete _occlusion;
     _occlusion = new WindowOcclusion(_window, this);
     connect(_occlusion, &WindowOcclusion::changed, this, &WindowSight::_update);
+    _update();
 }
 
 void WindowSight::_update() {

@@ -30,6 +30,7 @@ class WindowSight : public QObject {
 
   private:
     void _follow(QWindow *window);
+    void _watch();
     void _update();
 
     QWidget *_widget;

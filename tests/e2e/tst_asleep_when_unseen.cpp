@@ -1,7 +1,8 @@
 // The real program on an X server of its own: while nobody can see its window (minimised, on
 // another desktop, covered whole by another window, with openbox and without a window manager)
-// no timer wakes it; seen again, it runs as before. A program's wake-ups are its voluntary
-// context switches, summed over its threads, as the kernel counts them.
+// no timer wakes it; seen again, it runs as before, whatever changed of the window meanwhile. A
+// program's wake-ups are its voluntary context switches, summed over its threads, as the kernel
+// counts them.
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -21,6 +22,20 @@ namespace {
 constexpr int QUIET_SECONDS = 3;
 constexpr int MOST_ASLEEP_PER_SECOND = 1;
 constexpr int LEAST_AWAKE = 10;
+
+// Points of the window, in window coordinates, as the layout places them.
+const QPoint PIN_BUTTON(331, 29);
+
+// The settings file of a first start on a 1920-pixel screen, not kept on top, so that another
+// window can cover it.
+const QByteArray UNPINNED_SETTINGS =
+    "{\n  \"monthly_salary\": \"10000\",\n  \"workdays\": \"21.75\",\n"
+    "  \"start_time\": \"09:00\",\n  \"end_time\": \"18:00\",\n"
+    "  \"x\": 1500,\n  \"y\": 60,\n  \"topmost\": false\n}";
+
+QByteArray pinned(QByteArray settings) {
+    return settings.replace("\"topmost\": false", "\"topmost\": true");
+}
 
 }  // namespace
 
@@ -83,11 +98,42 @@ class TestAsleepWhenUnseen : public QObject {
     void cover_the_screen() {
         cover = std::make_unique<Child>(
             "xmessage", QStringList{"-geometry", "1920x1080+0+0", "cover"}, x11.environment());
-        QVERIFY2(
-            wait_until([&] {
-                return !xdotool({"search", "--onlyvisible", "--class", "^Xmessage$"}).isEmpty();
-            }),
-            qPrintable(said()));
+        QString id;
+        QVERIFY2(wait_until([&] {
+                     id = xdotool({"search", "--onlyvisible", "--class", "^Xmessage$"});
+                     return !id.isEmpty();
+                 }),
+                 qPrintable(said()));
+        // Under load openbox now and then left the new window below the widget that had the
+        // focus (it keeps a window it does not focus from stealing it).
+        if (x11.window_manager_running()) {
+            xdotool({"windowactivate", "--sync", id});
+        }
+    }
+    QString settings_file() const { return appdata->filePath("Goldmere/settings.json"); }
+    // As the window manager keeps it.
+    bool on_top() {
+        return x11.run("xprop", {"-id", window, "_NET_WM_STATE"}).contains("_NET_WM_STATE_ABOVE");
+    }
+    void click(QPoint in_window) {
+        const QPoint at = x11.window_geometry(window).topLeft() + in_window;
+        xdotool({"mousemove", QString::number(at.x()), QString::number(at.y())});
+        xdotool({"click", "1"});
+    }
+    // Awake: it wakes as a shown widget does, and what it shows moves on (the stars sparkle, the
+    // amount grows) from one picture to the next a second later.
+    void check_awake() {
+        QVERIFY2(wait_until([&] { return wake_ups_within(2000) >= LEAST_AWAKE; }),
+                 qPrintable(said()));
+        QImage before = x11.window_shot(window);
+        QVERIFY2(wait_until([&] {
+                     QTest::qWait(1000);
+                     const QImage after = x11.window_shot(window);
+                     const bool moved = !before.isNull() && !after.isNull() && after != before;
+                     before = after;
+                     return moved;
+                 }),
+                 qPrintable(said()));
     }
     void check_asleep_then_awake(const std::function<void()> &show_again) {
         qint64 last = 0;
@@ -121,6 +167,61 @@ class TestAsleepWhenUnseen : public QObject {
     // Not kept on top, so that another window can cover it.
     void covered_by_another_window() {
         start_widget("{\"topmost\": false}");
+        cover_the_screen();
+        check_asleep_then_awake([&] { cover.reset(); });
+    }
+
+    // Qt rewrites its event mask of the window whenever the window's flags change, as for on top
+    // or not; the window must be seen when shown again all the same, however the flag came.
+    void awake_when_uncovered_after_pinned_while_covered_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("by a hand edit of the file") << "hand edit";
+        QTest::newRow("by another program's save") << "renamed over";
+        QTest::newRow("from the keyboard menu") << "keyboard menu";
+    }
+    void awake_when_uncovered_after_pinned_while_covered() {
+        QFETCH(QString, how);
+        start_widget(UNPINNED_SETTINGS);
+        cover_the_screen();
+        qint64 last = 0;
+        QVERIFY2(falls_asleep(last),
+                 qPrintable(QStringLiteral("%1 wake-ups in the last second unseen\n").arg(last) +
+                            said()));
+        if (how == "hand edit") {
+            // As an editor saves: the same file, written over.
+            QFile file(settings_file());
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            QCOMPARE(file.write(pinned(UNPINNED_SETTINGS)), qint64{145});
+        } else if (how == "renamed over") {
+            write_file(settings_file(), pinned(UNPINNED_SETTINGS));
+        } else {
+            // The keyboard goes to the covered window without raising it.
+            xdotool({"windowfocus", "--sync", window});
+            xdotool({"key", "shift+F10"});
+            QVERIFY2(wait_until([&] {
+                         return xdotool({"search", "--onlyvisible", "--class", "^daygild$"})
+                                    .split('\n', Qt::SkipEmptyParts)
+                                    .size() == 2;
+                     }),
+                     qPrintable(said()));
+            // As a person reads it before choosing: keys a few milliseconds after the menu
+            // showed can be lost.
+            QTest::qWait(300);
+            // 设置, then 置顶.
+            xdotool({"key", "Down", "Down", "Return"});
+        }
+        QVERIFY2(wait_until([&] { return on_top(); }), qPrintable(said()));
+        cover.reset();
+        check_awake();
+    }
+
+    // After the pin went on and off again the window is covered like any other, and sleeps.
+    void asleep_when_covered_after_pin_clicks() {
+        start_widget(UNPINNED_SETTINGS);
+        for (const bool on_top : {true, false}) {
+            click(PIN_BUTTON);
+            QVERIFY2(wait_until([&] { return this->on_top() == on_top; }), qPrintable(said()));
+        }
         cover_the_screen();
         check_asleep_then_awake([&] { cover.reset(); });
     }

@@ -71,6 +71,7 @@ class XSession {
 
     // Ends the window manager: the programs' windows stay as they are, unmanaged.
     void stop_window_manager() { _window_manager.reset(); }
+    bool window_manager_running() const { return _window_manager != nullptr; }
     // Kills the X server at once, as a crash or a lost remote display ends it for its clients.
     void kill_server();
 
