@@ -46,12 +46,16 @@ macro(finish_entry)
   endif()
 endmacro()
 
-# Sets DAYGILD_RELEASE_VERSION and DAYGILD_RELEASE_DATE from the newest entry of the notes in
-# `root`/CHANGELOG.md, and `variable` to all entries as a Debian changelog.
-function(read_release_notes root variable)
-  set(markdown "${root}/CHANGELOG.md")
-  file(STRINGS "${root}/debian/control" maintainer REGEX "^Maintainer: " LIMIT_COUNT 1)
+# Sets `variable` to the Maintainer of the source package in `control`.
+function(debian_maintainer control variable)
+  file(STRINGS "${control}" maintainer REGEX "^Maintainer: " LIMIT_COUNT 1)
   string(REGEX REPLACE "^Maintainer: " "" maintainer "${maintainer}")
+  set(${variable} "${maintainer}" PARENT_SCOPE)
+endfunction()
+
+# Sets DAYGILD_RELEASE_VERSION and DAYGILD_RELEASE_DATE from the newest entry of the notes in
+# `markdown`, and `variable` to all entries as a Debian changelog signed by `maintainer`.
+function(read_release_notes markdown maintainer variable)
   file(READ "${markdown}" text)
   # A list splits at semicolons: they wait behind a stand-in while the text is read by lines.
   string(ASCII 31 semicolon)
@@ -108,6 +112,7 @@ endfunction()
 
 if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
   cmake_path(GET CMAKE_CURRENT_LIST_DIR PARENT_PATH root)
-  read_release_notes("${root}" changelog)
+  debian_maintainer("${root}/debian/control" maintainer)
+  read_release_notes("${root}/CHANGELOG.md" "${maintainer}" changelog)
   file(WRITE "${root}/debian/changelog" "${changelog}")
 endif()
