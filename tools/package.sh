@@ -28,6 +28,7 @@ EXPECTED_FILES="/usr/bin/daygild
 /usr/share/doc/daygild/changelog.gz
 /usr/share/doc/daygild/copyright
 /usr/share/man/man1/daygild.1.gz
+/usr/share/lintian/overrides/daygild
 /usr/share/metainfo/$APP_ID.metainfo.xml
 $(for size in "${ICON_SIZES[@]}"; do
     echo "/usr/share/icons/hicolor/${size}x$size/apps/$APP_ID.png"
