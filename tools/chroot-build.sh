@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# Builds the Debian packages of HEAD as a distribution's build machine does: from the source
+# package, in a clean Debian 12 chroot (pbuilder) where only what debian/control's Build-Depends
+# names is installed, from Debian's archive, and where the build itself has no network. The
+# chroot's base is made by debootstrap from this machine's own Debian mirror and kept, one per
+# week, with the packages it downloads, in
+# ${DAYGILD_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/daygild}/pbuilder/.
+# The results go to build-chroot/. Needs root (or sudo).
+# shellcheck source=tools/lib/setup.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib/setup.sh"
+
+BUILD_DIR=${DAYGILD_CHROOT_BUILD_DIR:-$ROOT/build-chroot}
+CACHE=${DAYGILD_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/daygild}/pbuilder
+DISTRIBUTION=bookworm
+
+# The first mirror of this machine's sources that carries the distribution, one-line or deb822;
+# Debian's own when there is none.
+debian_mirror() {
+    local mirror
+    mirror=$(shopt -s nullglob
+        grep -h '^deb ' /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null |
+            sed 's/\[[^]]*\] *//' | awk -v suite=$DISTRIBUTION '$3 == suite { print $2; exit }'
+        awk -v suite=$DISTRIBUTION 'BEGIN { RS = ""; FS = "\n" }
+            { types = uris = suites = ""
+              for (i = 1; i <= NF; i++) {
+                  if ($i ~ /^Types:/) types = " " substr($i, 7) " "
+                  else if ($i ~ /^URIs:/) uris = substr($i, 6)
+                  else if ($i ~ /^Suites:/) suites = " " substr($i, 8) " "
+              }
+              if (types ~ /[ \t]deb[ \t]/ && suites ~ ("[ \t]" suite "[ \t]")) {
+                  split(uris, first, " "); print first[1]; exit
+              } }' /dev/null /etc/apt/sources.list.d/*.sources)
+    echo "${mirror%%$'\n'*}" | grep . || echo http://deb.debian.org/debian
+}
+
+install_missing pbuilder debootstrap dpkg-dev
+mkdir -p "$CACHE/aptcache"
+base=$CACHE/$DISTRIBUTION-$(date -u +%G-w%V).tgz
+if [ ! -f "$base" ]; then
+    mirror=$(debian_mirror)
+    step "making the chroot's base $base from $mirror"
+    rm -f "$base.new"
+    as_root pbuilder --create --basetgz "$base.new" --distribution $DISTRIBUTION \
+        --mirror "$mirror" --components main --debootstrapopts --variant=buildd \
+        --aptcache "$CACHE/aptcache"
+    as_root mv "$base.new" "$base"
+    # Last week's base is stale.
+    as_root find "$CACHE" -maxdepth 1 -name "$DISTRIBUTION-*.tgz" ! -name "$(basename "$base")" \
+        -delete
+fi
+
+step "making the source package"
+rm -rf "$BUILD_DIR"
+tree=$(make_source_tree "$BUILD_DIR/source")
+(cd "$tree" && dpkg-source -b . >/dev/null)
+dsc=$(echo "$BUILD_DIR"/source/daygild_*.dsc)
+echo "daygild: $dsc"
+
+step "building it in a clean $DISTRIBUTION chroot"
+mkdir -p "$BUILD_DIR/result"
+as_root env DEB_BUILD_OPTIONS="parallel=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" \
+    pbuilder --build --basetgz "$base" --aptcache "$CACHE/aptcache" --use-network no \
+    --buildresult "$BUILD_DIR/result" "$dsc" >"$BUILD_DIR/build.log" 2>&1 || {
+    tail -n 100 "$BUILD_DIR/build.log" >&2
+    fail "daygild: the build in the chroot failed; its whole log is $BUILD_DIR/build.log"
+}
+version=$(dpkg-parsechangelog -l "$tree/debian/changelog" -S Version)
+architecture=$(dpkg-architecture -q DEB_HOST_ARCH)
+for package in daygild daygild-dbgsym; do
+    deb=$BUILD_DIR/result/${package}_${version}_$architecture.deb
+    [ -f "$deb" ] || fail "daygild: the chroot build made no $(basename "$deb")"
+done
+echo "Depends: $(dpkg-deb --field "$BUILD_DIR/result/daygild_${version}_$architecture.deb" Depends)"
+step "built in the chroot: $(cd "$BUILD_DIR/result" && echo ./*.deb)"
