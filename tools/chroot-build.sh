@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Debian packages of HEAD as a distribution's build machine does: from the source
 # package, in a clean Debian 12 chroot (pbuilder) where only what debian/control's Build-Depends
-# names is installed, from Debian's archive, and where the build itself has no network. The
+# names is installed, from Debian's archive, and where the build itself has no network; then runs
+# their autopkgtest in that chroot (tools/pbuilder-hooks/). The
 # chroot's base is made by debootstrap from this machine's own Debian mirror and kept, one per
 # week, with the packages it downloads, in
 # ${DAYGILD_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/daygild}/pbuilder/.
@@ -56,10 +57,11 @@ tree=$(make_source_tree "$BUILD_DIR/source")
 dsc=$(echo "$BUILD_DIR"/source/daygild_*.dsc)
 echo "daygild: $dsc"
 
-step "building it in a clean $DISTRIBUTION chroot"
+step "building it in a clean $DISTRIBUTION chroot, and running its autopkgtest there"
 mkdir -p "$BUILD_DIR/result"
 as_root env DEB_BUILD_OPTIONS="parallel=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" \
     pbuilder --build --basetgz "$base" --aptcache "$CACHE/aptcache" --use-network no \
+    --hookdir "$ROOT/tools/pbuilder-hooks" \
     --buildresult "$BUILD_DIR/result" "$dsc" >"$BUILD_DIR/build.log" 2>&1 || {
     tail -n 100 "$BUILD_DIR/build.log" >&2
     fail "daygild: the build in the chroot failed; its whole log is $BUILD_DIR/build.log"
@@ -70,5 +72,8 @@ for package in daygild daygild-dbgsym; do
     deb=$BUILD_DIR/result/${package}_${version}_$architecture.deb
     [ -f "$deb" ] || fail "daygild: the chroot build made no $(basename "$deb")"
 done
+summary=$(grep -E '^smoke +[A-Z]+' "$BUILD_DIR/build.log" | tail -n 1)
+[[ $summary == *PASS* ]] || fail "daygild: the autopkgtest did not pass in the chroot: ${summary:-no result}"
+echo "daygild: autopkgtest in the chroot: $summary"
 echo "Depends: $(dpkg-deb --field "$BUILD_DIR/result/daygild_${version}_$architecture.deb" Depends)"
 step "built in the chroot: $(cd "$BUILD_DIR/result" && echo ./*.deb)"
