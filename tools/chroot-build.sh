@@ -2,7 +2,8 @@
 # Builds the Debian packages of HEAD as a distribution's build machine does: from the source
 # package, in a clean Debian 12 chroot (pbuilder) where only what debian/control's Build-Depends
 # names is installed, from Debian's archive, and where the build itself has no network; then runs
-# their autopkgtest in that chroot (tools/pbuilder-hooks/). The
+# their autopkgtest in that chroot (tools/pbuilder-hooks/), and piuparts on a fresh copy of it
+# (they install, remove and purge leaving nothing behind). The
 # chroot's base is made by debootstrap from this machine's own Debian mirror and kept, one per
 # week, with the packages it downloads, in
 # ${DAYGILD_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/daygild}/pbuilder/.
@@ -34,11 +35,11 @@ debian_mirror() {
     echo "${mirror%%$'\n'*}" | grep . || echo http://deb.debian.org/debian
 }
 
-install_missing pbuilder debootstrap dpkg-dev
+install_missing pbuilder debootstrap piuparts dpkg-dev
 mkdir -p "$CACHE/aptcache"
+mirror=$(debian_mirror)
 base=$CACHE/$DISTRIBUTION-$(date -u +%G-w%V).tgz
 if [ ! -f "$base" ]; then
-    mirror=$(debian_mirror)
     step "making the chroot's base $base from $mirror"
     rm -f "$base.new"
     as_root pbuilder --create --basetgz "$base.new" --distribution $DISTRIBUTION \
@@ -76,4 +77,12 @@ summary=$(grep -E '^smoke +[A-Z]+' "$BUILD_DIR/build.log" | tail -n 1)
 [[ $summary == *PASS* ]] || fail "daygild: the autopkgtest did not pass in the chroot: ${summary:-no result}"
 echo "daygild: autopkgtest in the chroot: $summary"
 echo "Depends: $(dpkg-deb --field "$BUILD_DIR/result/daygild_${version}_$architecture.deb" Depends)"
+
+step "installing, removing and purging them in a clean $DISTRIBUTION chroot (piuparts)"
+as_root piuparts --basetgz "$base" --distribution $DISTRIBUTION --mirror "$mirror main" \
+    "$BUILD_DIR"/result/*.deb >"$BUILD_DIR/piuparts.log" 2>&1 || {
+    tail -n 60 "$BUILD_DIR/piuparts.log" >&2
+    fail "daygild: piuparts failed; its whole log is $BUILD_DIR/piuparts.log"
+}
+grep -F 'INFO: PASS:' "$BUILD_DIR/piuparts.log" | sed 's/^.*INFO: /daygild: piuparts: /'
 step "built in the chroot: $(cd "$BUILD_DIR/result" && echo ./*.deb)"
