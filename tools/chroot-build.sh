@@ -1,12 +1,11 @@
 #!/usr/bin/env bash
 # Builds the Debian packages of HEAD as a distribution's build machine does: from the source
 # package, in a clean Debian 12 chroot (pbuilder) where only what debian/control's Build-Depends
-# names is installed, from Debian's archive, and where the build itself has no network; then runs
-# their autopkgtest in that chroot (tools/pbuilder-hooks/), and piuparts on a fresh copy of it
-# (they install, remove and purge leaving nothing behind). The
-# chroot's base is made by debootstrap from this machine's own Debian mirror and kept, one per
-# week, with the packages it downloads, in
-# ${DAYGILD_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/daygild}/pbuilder/.
+# names is installed, from Debian's archive, and where the build itself has no network. Then runs
+# their autopkgtest in that chroot (tools/pbuilder-hooks/), and piuparts on a fresh copy of it:
+# they install, remove and purge leaving nothing behind. The chroot's base is made by debootstrap
+# from this machine's own Debian mirror and kept, one per week, with the packages it downloads,
+# in ${DAYGILD_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/daygild}/pbuilder/.
 # The results go to build-chroot/. Needs root (or sudo).
 # shellcheck source=tools/lib/setup.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib/setup.sh"
@@ -15,30 +14,13 @@ BUILD_DIR=${DAYGILD_CHROOT_BUILD_DIR:-$ROOT/build-chroot}
 CACHE=${DAYGILD_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/daygild}/pbuilder
 DISTRIBUTION=bookworm
 
-# The first mirror of this machine's sources that carries the distribution, one-line or deb822;
-# Debian's own when there is none.
-debian_mirror() {
-    local mirror
-    mirror=$(shopt -s nullglob
-        grep -h '^deb ' /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null |
-            sed 's/\[[^]]*\] *//' | awk -v suite=$DISTRIBUTION '$3 == suite { print $2; exit }'
-        awk -v suite=$DISTRIBUTION 'BEGIN { RS = ""; FS = "\n" }
-            { types = uris = suites = ""
-              for (i = 1; i <= NF; i++) {
-                  if ($i ~ /^Types:/) types = " " substr($i, 7) " "
-                  else if ($i ~ /^URIs:/) uris = substr($i, 6)
-                  else if ($i ~ /^Suites:/) suites = " " substr($i, 8) " "
-              }
-              if (types ~ /[ \t]deb[ \t]/ && suites ~ ("[ \t]" suite "[ \t]")) {
-                  split(uris, first, " "); print first[1]; exit
-              } }' /dev/null /etc/apt/sources.list.d/*.sources)
-    echo "${mirror%%$'\n'*}" | grep . || echo http://deb.debian.org/debian
-}
-
 install_missing pbuilder debootstrap piuparts dpkg-dev
 mkdir -p "$CACHE/aptcache"
-mirror=$(debian_mirror)
+mirror=$(debian_mirror $DISTRIBUTION)
 base=$CACHE/$DISTRIBUTION-$(date -u +%G-w%V).tgz
+# One base is made at a time; a build that waited for it finds it made.
+exec {base_lock}>"$CACHE/base.lock"
+flock "$base_lock"
 if [ ! -f "$base" ]; then
     step "making the chroot's base $base from $mirror"
     rm -f "$base.new"
@@ -50,6 +32,7 @@ if [ ! -f "$base" ]; then
     as_root find "$CACHE" -maxdepth 1 -name "$DISTRIBUTION-*.tgz" ! -name "$(basename "$base")" \
         -delete
 fi
+flock -u "$base_lock"
 
 step "making the source package"
 rm -rf "$BUILD_DIR"
