@@ -1,9 +1,14 @@
-# Reads the release notes (CHANGELOG.md) and writes them as a Debian changelog.
+# The release notes (CHANGELOG.md) are the one history of the project; debian/changelog is made
+# from them. Run as a script it writes debian/changelog again:
+#   cmake -P packaging/debian_changelog.cmake
+# and the configuration of every build fails while the file differs from what the notes make.
 #
 # Each entry of the notes begins with a heading "## VERSION - YYYY-MM-DD"; under it come
 # paragraphs and items ("- text", continued by lines indented by two spaces). In the Debian
-# changelog an item becomes "  * text", its continuation "    text", a paragraph line "  text",
-# and each entry ends with the maintainer and the date at midnight UTC.
+# changelog the entry is that of VERSION-1, the first package of each version; an item becomes
+# "  * text", its continuation "    text", a paragraph line "  text", and each entry ends with the
+# maintainer named in debian/control and the date at midnight UTC, which is also the time of every
+# file in the package (dpkg-buildpackage takes SOURCE_DATE_EPOCH from it).
 
 # Weekday and month names of the date, for the Debian changelog's RFC 2822 stamp.
 function(rfc2822_midnight date variable)
@@ -36,14 +41,21 @@ macro(finish_entry)
     string(REGEX REPLACE "^\n+" "" body "${body}")
     string(REGEX REPLACE "\n+$" "\n" body "${body}")
     rfc2822_midnight("${date}" stamp)
-    string(APPEND changelog "daygild (${version}) unstable; urgency=medium\n\n${body}\n"
+    string(APPEND changelog "daygild (${version}-1) unstable; urgency=medium\n\n${body}\n"
                             " -- ${maintainer}  ${stamp}\n\n")
   endif()
 endmacro()
 
+# Sets `variable` to the Maintainer of the source package in `control`.
+function(debian_maintainer control variable)
+  file(STRINGS "${control}" maintainer REGEX "^Maintainer: " LIMIT_COUNT 1)
+  string(REGEX REPLACE "^Maintainer: " "" maintainer "${maintainer}")
+  set(${variable} "${maintainer}" PARENT_SCOPE)
+endfunction()
+
 # Sets DAYGILD_RELEASE_VERSION and DAYGILD_RELEASE_DATE from the newest entry of the notes in
-# `markdown`, and writes all entries to `output` as a Debian changelog signed by `maintainer`.
-function(read_release_notes markdown maintainer output)
+# `markdown`, and `variable` to all entries as a Debian changelog signed by `maintainer`.
+function(read_release_notes markdown maintainer variable)
   file(READ "${markdown}" text)
   # A list splits at semicolons: they wait behind a stand-in while the text is read by lines.
   string(ASCII 31 semicolon)
@@ -93,7 +105,14 @@ function(read_release_notes markdown maintainer output)
 
   string(REGEX REPLACE "\n+$" "\n" changelog "${changelog}")
   string(REPLACE "${semicolon}" ";" changelog "${changelog}")
-  file(WRITE "${output}" "${changelog}")
+  set(${variable} "${changelog}" PARENT_SCOPE)
   set(DAYGILD_RELEASE_VERSION "${newest_version}" PARENT_SCOPE)
   set(DAYGILD_RELEASE_DATE "${newest_date}" PARENT_SCOPE)
 endfunction()
+
+if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
+  cmake_path(GET CMAKE_CURRENT_LIST_DIR PARENT_PATH root)
+  debian_maintainer("${root}/debian/control" maintainer)
+  read_release_notes("${root}/CHANGELOG.md" "${maintainer}" changelog)
+  file(WRITE "${root}/debian/changelog" "${changelog}")
+endif()

@@ -1,29 +1,34 @@
 #!/usr/bin/env bash
-# Builds the Debian package (Release, no tests, with Debian's hardening flags) and checks it: its
-# file list and control fields, Debian's own checks (lintian, which must find no error and no
-# warning; desktop-file-validate and appstreamcli on the launcher and software-centre entry), the
-# hardening of the program, and that it installs, starts through the link in /usr/bin with its
-# icon, and uninstalls without leaving its files behind.
+# Builds the Debian packages of HEAD from its source package (debian/, through dpkg-buildpackage:
+# the program and its -dbgsym) and checks them: the file list and control fields, the debug
+# symbols, Debian's own checks (lintian on the source and binary upload, which must find no error
+# and no warning; cme on the copyright file; desktop-file-validate and appstreamcli on the
+# launcher and software-centre entry), the hardening of the program, and that it installs, passes
+# its autopkgtest, starts through the link in /usr/bin with its icon, and uninstalls without
+# leaving its files behind. The results stay in build-package/.
 # Installs the package for real, so it needs root (or sudo); refuses if daygild is installed.
-# The package's bytes depend only on the commit: file times are that of its last commit
+# The package's bytes depend only on the commit: file times are that of debian/changelog's entry
 # (SOURCE_DATE_EPOCH, unless given), and no path of the build folder stays in the program.
 # shellcheck source=tools/lib/setup.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib/setup.sh"
 
 BUILD_DIR=${DAYGILD_PACKAGE_BUILD_DIR:-$ROOT/build-package}
 
-# dpkg-shlibdeps and dpkg-buildflags (dpkg-dev) find the libraries and the flags; the rest check
-# the result.
-CHECK_PACKAGES=(dpkg-dev lintian desktop-file-utils appstream file binutils "${X_PACKAGES[@]}")
+# dpkg-buildpackage and debhelper build the packages, the rest check them. Build-Depends are
+# BUILD_PACKAGES with debhelper; dpkg-buildpackage checks them itself.
+CHECK_PACKAGES=(dpkg-dev debhelper lintian libconfig-model-dpkg-perl autopkgtest desktop-file-utils
+                appstream file binutils "${X_PACKAGES[@]}")
 
 # Every file and link the package installs, nothing else.
 EXPECTED_FILES="/usr/bin/daygild
 /usr/lib/daygild/assets/goldmere.ico
 /usr/lib/daygild/daygild
 /usr/share/applications/$APP_ID.desktop
+/usr/share/doc/daygild/changelog.Debian.gz
 /usr/share/doc/daygild/changelog.gz
 /usr/share/doc/daygild/copyright
 /usr/share/man/man1/daygild.1.gz
+/usr/share/lintian/overrides/daygild
 /usr/share/metainfo/$APP_ID.metainfo.xml
 $(for size in "${ICON_SIZES[@]}"; do
     echo "/usr/share/icons/hicolor/${size}x$size/apps/$APP_ID.png"
@@ -52,25 +57,25 @@ if dpkg-query -W -f='${Status}' daygild 2>/dev/null | grep -q 'install ok instal
     exit 1
 fi
 
-step "building the package"
-export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git -C "$ROOT" log -1 --format=%ct)}
-# Debian's flags, all of its hardening among them: the stack protector, _FORTIFY_SOURCE=2,
-# format-security, RELRO and BIND_NOW (PIE is the compiler's own default). CMake reads no
-# CPPFLAGS, so the preprocessor's go with the compiler's. The source and build folders are
-# written as relative paths into the program.
-export DEB_BUILD_MAINT_OPTIONS=hardening=+all
-compile_flags="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)"
-compile_flags+=" -ffile-prefix-map=$ROOT=. -ffile-prefix-map=$BUILD_DIR=build-package"
-build -DDAYGILD_BUILD_TESTS=OFF -DDAYGILD_BUILD_BENCHMARKS=OFF \
-    -DCMAKE_CXX_FLAGS="$compile_flags" -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)"
-rm -rf "$BUILD_DIR/deb"
-cpack --config "$BUILD_DIR/CPackConfig.cmake" -G DEB -B "$BUILD_DIR/deb" >/dev/null
-debs=("$BUILD_DIR"/deb/daygild_*.deb)
-if [ ${#debs[@]} -ne 1 ] || [ ! -f "${debs[0]}" ]; then
-    check_failed "expected one daygild_*.deb, found: ${debs[*]}"
+step "building the packages"
+rm -rf "$BUILD_DIR"
+tree=$(make_source_tree "$BUILD_DIR")
+# Unsigned: a release is signed by other means. The build's commands go to a log, shown when it
+# fails.
+if ! (cd "$tree" && DEB_BUILD_OPTIONS="parallel=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" \
+        dpkg-buildpackage -us -uc >"$BUILD_DIR/build.log" 2>&1); then
+    tail -n 100 "$BUILD_DIR/build.log" >&2
+    check_failed "dpkg-buildpackage failed; its whole log is $BUILD_DIR/build.log"
 fi
-deb=${debs[0]}
-echo "daygild: built $deb"
+version=$(dpkg-parsechangelog -l "$tree/debian/changelog" -S Version)
+architecture=$(dpkg-architecture -q DEB_HOST_ARCH)
+deb=$BUILD_DIR/daygild_${version}_$architecture.deb
+dbgsym=$BUILD_DIR/daygild-dbgsym_${version}_$architecture.deb
+changes=$BUILD_DIR/daygild_${version}_$architecture.changes
+for file in "$deb" "$dbgsym" "$changes" "$BUILD_DIR/daygild_$version.dsc"; do
+    [ -f "$file" ] || check_failed "dpkg-buildpackage made no $(basename "$file")"
+done
+echo "daygild: built $deb and $(basename "$dbgsym")"
 
 step "checking the control fields"
 field() { dpkg-deb --field "$deb" "$1"; }
@@ -82,7 +87,10 @@ echo "Recommends: $(field Recommends)"
 for needed in 'fonts-wqy-microhei | fonts-noto-cjk' qt6-qpa-plugins libqt6widgets6 libc6; do
     [[ ", $depends," == *", $needed"[\ ,]* ]] || check_failed "Depends lacks $needed"
 done
-[ "$(field Recommends)" = fonts-inter ] || check_failed "Recommends: $(field Recommends)"
+# On Wayland the program runs natively only with Qt's wayland plug-in; elsewhere it needs none.
+[ "$(field Recommends)" = "fonts-inter, qt6-wayland" ] || check_failed "Recommends: $(field Recommends)"
+# Qt's Chinese translation built into the program is named, with the version it came from.
+[[ $(field Built-Using) == "qt6-translations (= "*")" ]] || check_failed "Built-Using: $(field Built-Using)"
 
 step "checking the files"
 root=$scratch/root
@@ -102,12 +110,28 @@ for size in "${ICON_SIZES[@]}"; do
     [[ $picture == "PNG image data, $size x $size,"* ]] || check_failed "${size}x$size icon is $picture"
 done
 
-step "Debian's checks: lintian"
-# Every tag lintian knows, the pedantic and experimental ones too, with its explanation; an error
-# or a warning fails the check.
+step "checking the debug symbols"
+# The program's debugging information is in the -dbgsym package, under the program's build ID.
+build_id=$(readelf -n "$root/usr/lib/daygild/daygild" | sed -n 's/^ *Build ID: //p')
+[ -n "$build_id" ] || check_failed "the program has no build ID"
+debug_file=usr/lib/debug/.build-id/${build_id:0:2}/${build_id:2}.debug
+dpkg-deb -x "$dbgsym" "$scratch/dbgsym"
+[ -f "$scratch/dbgsym/$debug_file" ] || check_failed "$(basename "$dbgsym") lacks /$debug_file"
+readelf -S "$scratch/dbgsym/$debug_file" | grep -q -F .debug_info ||
+    check_failed "/$debug_file has no .debug_info"
+echo "daygild: /$debug_file"
+
+step "Debian's checks: lintian and cme"
+# Every tag lintian knows, the pedantic and experimental ones too, with its explanation, on the
+# source and both binary packages; an error or a warning fails the check.
 lintian --info --display-info --pedantic --display-experimental --fail-on error,warning \
-    "$deb" 2>&1 | grep -v '^running with root privileges' || check_failed "lintian found errors or warnings"
+    "$changes" 2>&1 | grep -v '^running with root privileges' || check_failed "lintian found errors or warnings"
 echo "daygild: lintian passed"
+# cme says what is wrong in the copyright file (a licence no files use ...) but ends with status 0.
+copyright_findings=$(cd "$tree" && cme check dpkg-copyright 2>&1) ||
+    check_failed "cme check dpkg-copyright failed: $copyright_findings"
+[ -z "$copyright_findings" ] || check_failed "cme check dpkg-copyright: $copyright_findings"
+echo "daygild: cme check dpkg-copyright passed"
 
 step "checking the program's hardening"
 program=$root/usr/lib/daygild/daygild
@@ -135,8 +159,13 @@ fi
 [ "$(command -v daygild)" = /usr/bin/daygild ] || check_failed "daygild is not found on PATH"
 # Answered without a display, with the package's version.
 said=$(env -u DISPLAY -u WAYLAND_DISPLAY daygild --version) || check_failed "daygild --version failed"
-[ "$said" = "daygild $(field Version)" ] || check_failed "daygild --version says: $said"
+[ "$said" = "daygild $(upstream_version)" ] || check_failed "daygild --version says: $said"
 echo "daygild --version: $said"
+
+step "the package's autopkgtest"
+# The tests of debian/tests on the package installed here.
+autopkgtest --no-built-binaries --output-dir "$scratch/autopkgtest" "$tree" -- null ||
+    check_failed "the autopkgtest failed"
 
 step "starting the installed program"
 # Its own settings, configuration and runtime folders, so that it touches nothing of the user's.

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Makes the release of one commit (HEAD unless another is given): clones it afresh into a scratch
 # folder, so that nothing of this checkout but the commit goes in, and builds there the Debian
-# package (tools/package.sh, which also checks it and so needs root or sudo), the Windows zip and
-# installer (tools/build-windows.sh) and the source tarball (git archive). All of them go with
+# packages, the program's and its debug symbols' (tools/package.sh, which also checks them and so
+# needs root or sudo), the Windows zip and installer (tools/build-windows.sh) and the source
+# tarball (git archive, the upstream tarball of the Debian source package). All of them go with
 # SHA256SUMS into dist/<version>/ of this checkout, the version being CMake's project(VERSION).
 #
-# With --compare, the package, the zip, the installer and daygild.exe must also be byte for byte
+# With --compare, the packages, the zip, the installer and daygild.exe must also be byte for byte
 # those that tools/package.sh and tools/build-windows.sh built before in this checkout (the same
 # commit, in another folder, at another time): diffoscope shows what differs, and the release
 # fails.
@@ -33,8 +34,9 @@ git -C "$clone" checkout --quiet --detach "$commit"
 
 step "building and checking the Debian package"
 env -u DAYGILD_PACKAGE_BUILD_DIR -u DAYGILD_BUILD_DIR "$clone/tools/package.sh"
-version=$(cmake_cache_value "$clone/build-package" CMAKE_PROJECT_VERSION)
-[ -n "$version" ] || fail "daygild: the package build keeps no CMAKE_PROJECT_VERSION"
+# CMake has checked that debian/changelog's version is project(VERSION) with a Debian revision.
+package_version=$(dpkg-parsechangelog -l "$clone/debian/changelog" -S Version)
+version=${package_version%-*}
 dist=$ROOT/dist/$version
 step "building the Windows zip and installer"
 # The Windows suites are not part of a release; test-windows.sh builds and runs them.
@@ -43,21 +45,27 @@ env -u DAYGILD_WINDOWS_BUILD_DIR DAYGILD_WINDOWS_TESTS=OFF "$clone/tools/build-w
 step "collecting the release in $dist"
 rm -rf "$dist"
 mkdir -p "$dist"
-cp "$clone/build-package/deb/daygild_${version}_"*.deb "$dist/"
+architecture=$(dpkg-architecture -q DEB_HOST_ARCH)
+debs=("daygild_${package_version}_$architecture.deb" "daygild-dbgsym_${package_version}_$architecture.deb")
+for deb in "${debs[@]}"; do
+    cp "$clone/build-package/$deb" "$dist/"
+done
 cp "$clone/build-windows/daygild-$version-win64.zip" "$clone/build-windows/daygild-$version-win64.msi" \
     "$dist/"
-git -C "$clone" archive --format=tar.gz --prefix="daygild-$version/" \
-    -o "$dist/daygild-$version.tar.gz" "$commit"
+# The upstream tarball that the package was built from.
+cp "$clone/build-package/daygild_$version.orig.tar.gz" "$dist/daygild-$version.tar.gz"
 (cd "$dist" && sha256sum -- *.deb *.zip *.msi *.tar.gz >SHA256SUMS && sha256sum -c SHA256SUMS)
 
 if $compare; then
     step "comparing with the builds of this checkout"
-    debs=("$ROOT"/build-package/deb/daygild_"${version}"_*.deb)
-    pairs=("${debs[0]}" "$dist/$(basename "${debs[0]}")"
-           "$ROOT/build-windows/daygild-$version-win64.zip" "$dist/daygild-$version-win64.zip"
-           "$ROOT/build-windows/zip/daygild-$version-win64/daygild.exe"
-           "$clone/build-windows/zip/daygild-$version-win64/daygild.exe"
-           "$ROOT/build-windows/daygild-$version-win64.msi" "$dist/daygild-$version-win64.msi")
+    pairs=()
+    for deb in "${debs[@]}"; do
+        pairs+=("$ROOT/build-package/$deb" "$dist/$deb")
+    done
+    pairs+=("$ROOT/build-windows/daygild-$version-win64.zip" "$dist/daygild-$version-win64.zip"
+            "$ROOT/build-windows/zip/daygild-$version-win64/daygild.exe"
+            "$clone/build-windows/zip/daygild-$version-win64/daygild.exe"
+            "$ROOT/build-windows/daygild-$version-win64.msi" "$dist/daygild-$version-win64.msi")
     differ=()
     for ((i = 0; i < ${#pairs[@]}; i += 2)); do
         if cmp -s "${pairs[i]}" "${pairs[i + 1]}"; then

@@ -105,3 +105,27 @@ install_missing() {
         }
     fi
 }
+
+# debian_mirror SUITE [APT_FOLDER]: the first mirror that apt's sources in APT_FOLDER (/etc/apt
+# unless given) name for SUITE, one-line (sources.list, then sources.list.d/*.list) or deb822
+# (sources.list.d/*.sources); Debian's own when none does.
+debian_mirror() {
+    local suite=$1 folder=${2:-/etc/apt} mirror
+    mirror=$(
+        shopt -s nullglob
+        cat "$folder/sources.list" "$folder"/sources.list.d/*.list 2>/dev/null |
+            sed -n 's/^deb[ \t]\+\(\[[^]]*\][ \t]*\)\?//p' | awk -v suite="$suite" '$2 == suite { print $1 }'
+        awk -v suite="$suite" 'BEGIN { RS = ""; FS = "\n" }
+            { types = uris = suites = ""
+              for (i = 1; i <= NF; i++) {
+                  if ($i ~ /^Types:/) types = " " substr($i, 7) " "
+                  else if ($i ~ /^URIs:/) uris = substr($i, 6)
+                  else if ($i ~ /^Suites:/) suites = " " substr($i, 8) " "
+              }
+              if (types ~ /[ \t]deb[ \t]/ && suites ~ ("[ \t]" suite "[ \t]")) {
+                  split(uris, first, " "); print first[1]
+              } }' /dev/null "$folder"/sources.list.d/*.sources
+    )
+    mirror=${mirror%%$'\n'*}
+    echo "${mirror:-http://deb.debian.org/debian}"
+}

@@ -1,7 +1,7 @@
 # shellcheck shell=bash
 # Sourced first by every script of tools/: strict mode, the folders of the tree and the helpers,
-# one file each: the cleanup list, the product's names, the Debian packages, the build, the
-# processes a script starts, the X server it starts them on, and what it says.
+# one file each: the cleanup list, the product's names, the Debian packages, the build, the Debian
+# source package, the processes a script starts, the X server it starts them on, and what it says.
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
@@ -15,6 +15,8 @@ source "$ROOT/tools/lib/product.sh"
 source "$ROOT/tools/lib/packages.sh"
 # shellcheck source=tools/lib/build.sh
 source "$ROOT/tools/lib/build.sh"
+# shellcheck source=tools/lib/source_package.sh
+source "$ROOT/tools/lib/source_package.sh"
 # shellcheck source=tools/lib/processes.sh
 source "$ROOT/tools/lib/processes.sh"
 # shellcheck source=tools/lib/x_server.sh
