@@ -38,11 +38,13 @@ macro(finish_entry)
     rfc2822_midnight("${date}" stamp)
     string(APPEND changelog "daygild (${version}) unstable; urgency=medium\n\n${body}\n"
                             " -- ${maintainer}  ${stamp}\n\n")
+    string(APPEND releases "    <release version=\"${version}\" date=\"${date}\"/>\n")
   endif()
 endmacro()
 
 # Sets DAYGILD_RELEASE_VERSION and DAYGILD_RELEASE_DATE from the newest entry of the notes in
-# `markdown`, and writes all entries to `output` as a Debian changelog signed by `maintainer`.
+# `markdown`, DAYGILD_APPSTREAM_RELEASES to AppStream's <release> lines of every entry, newest
+# first, and writes all entries to `output` as a Debian changelog signed by `maintainer`.
 function(read_release_notes markdown maintainer output)
   file(READ "${markdown}" text)
   # A list splits at semicolons: they wait behind a stand-in while the text is read by lines.
@@ -51,6 +53,7 @@ function(read_release_notes markdown maintainer output)
   string(REPLACE "\n" ";" lines "${text}")
 
   set(changelog "")
+  set(releases "")
   set(version "")
   set(body "")
   set(newest_version "")
@@ -96,4 +99,6 @@ function(read_release_notes markdown maintainer output)
   file(WRITE "${output}" "${changelog}")
   set(DAYGILD_RELEASE_VERSION "${newest_version}" PARENT_SCOPE)
   set(DAYGILD_RELEASE_DATE "${newest_date}" PARENT_SCOPE)
+  string(REGEX REPLACE "\n$" "" releases "${releases}")
+  set(DAYGILD_APPSTREAM_RELEASES "${releases}" PARENT_SCOPE)
 endfunction()
