@@ -3,6 +3,7 @@
 #include <QDir>
 
 #include "settings/home_folder.h"
+#include "settings/portable_folder.h"
 
 SettingsLocations SettingsLocations::under(const QString &root) {
     const QDir base(root);
@@ -16,6 +17,9 @@ SettingsLocations SettingsLocations::under(const QString &root) {
 }
 
 SettingsLocations SettingsLocations::from_environment() {
+    if (const QString portable = portable_root(); !portable.isEmpty()) {
+        return under(portable);
+    }
     const QString appdata = qEnvironmentVariable("APPDATA");
     return under(appdata.isEmpty() ? home_folder() : appdata);
 }

@@ -12,8 +12,8 @@ struct SettingsLocations {
 
     static SettingsLocations under(const QString &root);
 
-    // APPDATA when it is set and not empty, else the home folder (see home_folder). An empty
-    // APPDATA would put the settings relative to whatever folder the program happened to start
-    // in.
+    // The folder of a portable copy (see portable_root); else APPDATA when it is set and not
+    // empty, else the home folder (see home_folder). An empty APPDATA would put the settings
+    // relative to whatever folder the program happened to start in.
     static SettingsLocations from_environment();
 };
