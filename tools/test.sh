@@ -11,11 +11,12 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib/setup.sh"
 # entry is checked with desktop-file-validate and started by gio; the save-fault test makes POSIX
 # calls fail with libfiu; the screen-reader test reads the widget through AT-SPI (pyatspi) on the
 # accessibility bus of a D-Bus session of its own (dbus-run-session); the check of the Windows
-# program's notices runs on python3 and makes archives with ar (binutils); shellcheck reads the
-# scripts.
+# program's notices runs on python3 and makes archives with ar (binutils), that of the bills of
+# materials makes a package with dpkg-deb (dpkg); the signed checksums are made and checked with
+# minisign; shellcheck reads the scripts and reuse checks that every file says its license.
 TEST_PACKAGES=(xvfb xauth openbox xdotool x11-utils imagemagick desktop-file-utils libglib2.0-bin
                libfiu-dev tzdata qt6-base-private-dev dbus-daemon at-spi2-core python3-pyatspi
-               python3 binutils shellcheck)
+               python3 binutils dpkg minisign shellcheck reuse)
 
 install_missing "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 build -DDAYGILD_BUILD_TESTS=ON
