@@ -18,7 +18,8 @@ LICENSE_TAG="SPDX-License""-Identifier:"
 # no header.
 style_of() {
     case $1 in
-        LICENSE | LICENSES/* | .reuse/*) ;;
+        # The toolchain file's bytes key the cache of the static Windows Qt, hours of building.
+        LICENSE | LICENSES/* | .reuse/* | tools/windows/mingw-toolchain.cmake) ;;
         *.sh | *.py | *.cmake | */CMakeLists.txt | CMakeLists.txt | *.supp | .gitignore | \
             .shellcheckrc | .clang-format | *.desktop | .ci/*) echo hash ;;
         *.cpp | *.h | *.c | *.rc) echo slash ;;
