@@ -29,7 +29,7 @@ while [ $# -gt 0 ]; do
         --compare) compare=true ;;
         --sign)
             [ $# -ge 2 ] || fail "daygild: --sign needs the minisign secret key file"
-            key=$(realpath "$2")
+            key=$(realpath -m "$2")
             shift
             ;;
         *) break ;;
