@@ -16,10 +16,12 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib/setup.sh"
 # accessibility bus of a D-Bus session of its own (dbus-run-session); the check of the Windows
 # program's notices runs on python3 and makes archives with ar (binutils), that of the bills of
 # materials makes a package with dpkg-deb (dpkg); the signed checksums are made and checked with
-# minisign; shellcheck reads the scripts and reuse checks that every file says its license.
+# minisign; the software-centre entry is validated by appstreamcli (appstream) and the manual page
+# formatted by man (man-db); shellcheck reads the scripts and reuse checks that every file says
+# its license.
 TEST_PACKAGES=(xvfb xauth openbox xdotool x11-utils imagemagick desktop-file-utils libglib2.0-bin
                libfiu-dev tzdata qt6-base-private-dev dbus-daemon at-spi2-core python3-pyatspi
-               python3 binutils dpkg minisign shellcheck reuse)
+               python3 binutils dpkg minisign appstream man-db shellcheck reuse)
 
 install_missing "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 build -DDAYGILD_BUILD_TESTS=ON
