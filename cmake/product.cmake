@@ -1,6 +1,3 @@
-# SPDX-FileCopyrightText: 2026 The Daygild developers
-# SPDX-License-Identifier: MIT
-
 # The product's app id and icon sizes are written once, in tools/lib/product.sh, which the scripts
 # source; the build reads the same lines into DAYGILD_APP_ID and DAYGILD_ICON_SIZES.
 set(product_file "${PROJECT_SOURCE_DIR}/tools/lib/product.sh")

@@ -1,6 +1,3 @@
-# SPDX-FileCopyrightText: 2026 The Daygild developers
-# SPDX-License-Identifier: MIT
-
 # Reads the release notes (CHANGELOG.md) and writes them as a Debian changelog.
 #
 # Each entry of the notes begins with a heading "## VERSION - YYYY-MM-DD"; under it come

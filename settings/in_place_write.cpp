@@ -1,6 +1,3 @@
-// SPDX-FileCopyrightText: 2026 The Daygild developers
-// SPDX-License-Identifier: MIT
-
 #include "settings/in_place_write.h"
 
 #include <QFile>

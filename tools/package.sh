@@ -1,7 +1,4 @@
 #!/usr/bin/env bash
-# SPDX-FileCopyrightText: 2026 The Daygild developers
-# SPDX-License-Identifier: MIT
-
 # Builds the Debian package (Release, no tests, with Debian's hardening flags) and checks it: its
 # file list and control fields, Debian's own checks (lintian, which must find no error and no
 # warning; desktop-file-validate and appstreamcli on the launcher and software-centre entry), the

@@ -1,7 +1,4 @@
 #!/usr/bin/env bash
-# SPDX-FileCopyrightText: 2026 The Daygild developers
-# SPDX-License-Identifier: MIT
-
 # Makes the release of one commit (HEAD unless another is given): clones it afresh into a scratch
 # folder, so that nothing of this checkout but the commit goes in, and builds there the Debian
 # package (tools/package.sh, which also checks it and so needs root or sudo), the Windows zip and

@@ -1,6 +1,3 @@
-# SPDX-FileCopyrightText: 2026 The Daygild developers
-# SPDX-License-Identifier: MIT
-
 # Run by CPack after it has installed the stripped files for the Debian package and before it
 # packs them: takes the compiler's .comment and the .note section out of the program, as Debian's
 # dh_strip does and a plain strip does not.

@@ -1,6 +1,3 @@
-// SPDX-FileCopyrightText: 2026 The Daygild developers
-// SPDX-License-Identifier: MIT
-
 // The real program where it has no display to show itself on, X11 or Wayland: one line that says
 // why, exit status 2, never Qt's abort.
 #include <sys/socket.h>

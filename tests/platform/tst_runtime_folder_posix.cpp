@@ -1,6 +1,3 @@
-// SPDX-FileCopyrightText: 2026 The Daygild developers
-// SPDX-License-Identifier: MIT
-
 // Where the locks of running widgets lie on POSIX systems: a folder of the widget's own in the
 // user's session folder when the system made one for the user, else a folder of its own in the
 // shared temporary folder; never one that another user could write in, and never by what the
