@@ -42,12 +42,11 @@ int main(int argc, char *argv[]) {
     if (const std::optional<int> status = command_line.answer()) {
         return *status;
     }
-    // Without a display Qt would abort; say what is wrong and where the widget can run.
+    // Without a display Qt would abort; say what is wrong and what to do.
     const QString no_display =
         choose_display_server(command_line.platform(), command_line.x_display());
     if (!no_display.isEmpty()) {
-        std::fprintf(stderr, "daygild: %s; start it from a desktop session (X11 or Wayland)\n",
-                     qPrintable(no_display));
+        std::fprintf(stderr, "daygild: %s\n", qPrintable(no_display));
         return 2;
     }
     QApplication app(argc, argv);

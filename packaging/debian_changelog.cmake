@@ -43,6 +43,7 @@ macro(finish_entry)
     rfc2822_midnight("${date}" stamp)
     string(APPEND changelog "daygild (${version}-1) unstable; urgency=medium\n\n${body}\n"
                             " -- ${maintainer}  ${stamp}\n\n")
+    string(APPEND releases "    <release version=\"${version}\" date=\"${date}\"/>\n")
   endif()
 endmacro()
 
@@ -54,7 +55,8 @@ function(debian_maintainer control variable)
 endfunction()
 
 # Sets DAYGILD_RELEASE_VERSION and DAYGILD_RELEASE_DATE from the newest entry of the notes in
-# `markdown`, and `variable` to all entries as a Debian changelog signed by `maintainer`.
+# `markdown`, DAYGILD_APPSTREAM_RELEASES to AppStream's <release> lines of every entry, newest
+# first, and `variable` to all entries as a Debian changelog signed by `maintainer`.
 function(read_release_notes markdown maintainer variable)
   file(READ "${markdown}" text)
   # A list splits at semicolons: they wait behind a stand-in while the text is read by lines.
@@ -63,6 +65,7 @@ function(read_release_notes markdown maintainer variable)
   string(REPLACE "\n" ";" lines "${text}")
 
   set(changelog "")
+  set(releases "")
   set(version "")
   set(body "")
   set(newest_version "")
@@ -108,6 +111,8 @@ function(read_release_notes markdown maintainer variable)
   set(${variable} "${changelog}" PARENT_SCOPE)
   set(DAYGILD_RELEASE_VERSION "${newest_version}" PARENT_SCOPE)
   set(DAYGILD_RELEASE_DATE "${newest_date}" PARENT_SCOPE)
+  string(REGEX REPLACE "\n$" "" releases "${releases}")
+  set(DAYGILD_APPSTREAM_RELEASES "${releases}" PARENT_SCOPE)
 endfunction()
 
 if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)

@@ -12,7 +12,8 @@
 // platform is there and nobody asked for another one. `platform` and `x_display` are Qt's -platform
 // and -display options, empty when not given; they win over QT_QPA_PLATFORM and DISPLAY, as they do
 // in Qt. On X11, pictures go to the server through the connection rather than in shared memory,
-// which costs the animation a round trip per frame.
+// which costs the animation a round trip per frame. The text ends with what the user can do
+// about it.
 QString choose_display_server(const QString &platform, const QString &x_display);
 
 // Whether the display server Qt talks to lets a program choose where its windows stand and keep

@@ -12,6 +12,7 @@ namespace {
 
 // A trial start of Qt that takes longer than this leaves the choice to Qt itself.
 constexpr int TRIAL_WAIT_MS = 10000;
+const QString MISSING_WAYLAND_PLUGIN = QStringLiteral("Qt's Wayland platform plug-in is missing");
 
 // Whether Qt's platform plug-in of this name is installed where Qt looks for it.
 bool platform_plugin_exists(const QString &name) {
@@ -99,7 +100,7 @@ QString wayland_problem() {
             .arg(display);
     }
     if (!platform_plugin_exists(QStringLiteral("wayland"))) {
-        return QStringLiteral("Qt's Wayland platform plug-in is not installed");
+        return MISSING_WAYLAND_PLUGIN;
     }
     return {};
 }
@@ -190,14 +191,24 @@ QString choose_display_server(const QString &platform_option, const QString &x_d
     };
     const QString x_display =
         x_display_option.isEmpty() ? qEnvironmentVariable("DISPLAY") : x_display_option;
+    const QString outside_a_session =
+        QStringLiteral("start it from a desktop session (X11 or Wayland)");
     if (platform().isEmpty() && x_display.isEmpty() &&
         qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
-        return QStringLiteral("no display (neither DISPLAY nor WAYLAND_DISPLAY is set)");
+        return QStringLiteral("no display (neither DISPLAY nor WAYLAND_DISPLAY is set); ") +
+               outside_a_session;
     }
     prefer_xwayland(platform(), x_display);
     send_pictures_through_the_connection();
     // Read again: XWayland may have been chosen just now.
-    return unreachable_display(platform(), x_display);
+    const QString problem = unreachable_display(platform(), x_display);
+    if (problem.isEmpty()) {
+        return {};
+    }
+    // A user whose Wayland session answers lacks only Qt's plug-in, a package of its own.
+    return problem + QStringLiteral("; ") +
+           (problem.contains(MISSING_WAYLAND_PLUGIN) ? QStringLiteral("install qt6-wayland")
+                                                     : outside_a_session);
 }
 
 bool windows_can_place_themselves() {

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "settings/home_folder.h"
+#include "settings/portable_folder.h"
 
 SettingsLocations SettingsLocations::under(const QString &root) {
     const QDir base(root);
@@ -18,6 +19,9 @@ SettingsLocations SettingsLocations::under(const QString &root) {
 }
 
 SettingsLocations SettingsLocations::from_environment() {
+    if (const QString portable = portable_root(); !portable.isEmpty()) {
+        return under(portable);
+    }
     NamedFolder root = folder_from_environment("APPDATA");
     if (root.path.isEmpty()) {
         root = home_folder();

@@ -18,10 +18,10 @@ struct SettingsLocations {
 
     static SettingsLocations under(const QString &root);
 
-    // APPDATA when it is set and not empty, else the home folder (see home_folder). An empty
-    // APPDATA would put the settings relative to whatever folder the program happened to start
-    // in. A root that cannot be reached is said here on standard error; the program asks once, at
-    // its start.
+    // The folder of a portable copy (see portable_root); else APPDATA when it is set and not
+    // empty, else the home folder (see home_folder). An empty APPDATA would put the settings
+    // relative to whatever folder the program happened to start in. A root that cannot be
+    // reached is said here on standard error; the program asks once, at its start.
     static SettingsLocations from_environment();
 
     // A save stops here when the root cannot be reached.

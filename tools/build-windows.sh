@@ -3,8 +3,9 @@
 # once (cached outside the tree), cross-builds Daygild and its test suites, and packs
 # build-windows/daygild-<version>-win64.zip: daygild.exe (one file, the MinGW runtime linked in),
 # assets/goldmere.ico, Daygild's LICENSE.txt and THIRD-PARTY-NOTICES.txt (what daygild.exe
-# carries, with its licenses) beside it; and the per-user installer daygild-<version>-win64.msi of
-# the same files. The zip and the exe depend only on the commit: no build time, no path of the
+# carries, with its licenses) and the empty marker `portable` (the settings beside the program)
+# beside it; and the per-user installer daygild-<version>-win64.msi of the same files but the
+# marker; and the bill of materials of each (<zip or msi>.spdx.json). The zip and the exe depend only on the commit: no build time, no path of the
 # build folder, file times of the last commit (SOURCE_DATE_EPOCH, unless given).
 # DAYGILD_WINDOWS_QT=<folder> links with a static Windows Qt installed there instead of the one
 # built here, as the notices tell a user who changed Qt; DAYGILD_WINDOWS_TESTS=OFF leaves out the
@@ -71,7 +72,7 @@ version=$(cmake_cache_value "$WINDOWS_BUILD_DIR" CMAKE_PROJECT_VERSION)
 stage=$WINDOWS_BUILD_DIR/zip/daygild-$version-win64
 zip_file=$WINDOWS_BUILD_DIR/daygild-$version-win64.zip
 msi_file=$WINDOWS_BUILD_DIR/daygild-$version-win64.msi
-rm -rf "$WINDOWS_BUILD_DIR/zip" "$zip_file" "$msi_file"
+rm -rf "$WINDOWS_BUILD_DIR/zip" "$zip_file" "$msi_file" "$zip_file.spdx.json" "$msi_file.spdx.json"
 mkdir -p "$stage/assets"
 # Qt's project set-up puts every program of a Windows build in the top folder. strip writes
 # SOURCE_DATE_EPOCH into the PE header as its time; 0, as the linker leaves it, says no time.
@@ -79,6 +80,9 @@ SOURCE_DATE_EPOCH=0 x86_64-w64-mingw32-strip -o "$stage/daygild.exe" "$WINDOWS_B
 cp "$ROOT/assets/goldmere.ico" "$stage/assets/"
 sed 's/$/\r/' "$ROOT/LICENSE" >"$stage/LICENSE.txt"
 cp "$WINDOWS_BUILD_DIR/THIRD-PARTY-NOTICES.txt" "$stage/"
+# A copy unpacked from the zip keeps its settings in its own folder, not in %APPDATA%, as users
+# expect of a portable program.
+: >"$stage/portable"
 # The same bytes from every build of a commit: the entries in one order, the commit's time (in
 # UTC, as zip keeps local times), the same modes, no owners or extra times.
 chmod -R u=rwX,go=rX "$stage"
@@ -99,3 +103,13 @@ unzip -l "$zip_file"
 # The installer puts the same files in place.
 "$ROOT/tools/windows/build-msi.sh" "$version" "$stage" "$msi_file"
 echo "daygild: $(basename "$msi_file"), $(stat -c %s "$msi_file") bytes"
+
+# The bill of materials of each, SPDX beside it: daygild.exe with its checksum, and what it
+# carries as the notices list it.
+for artefact in "$zip_file" "$msi_file"; do
+    python3 "$ROOT/tools/bill_of_materials.py" windows "$artefact" \
+        --components "$WINDOWS_BUILD_DIR/third-party-components.json" --exe "$stage/daygild.exe" \
+        --version "$version" --output "$artefact.spdx.json"
+done
+echo "daygild: their bills of materials: $(basename "$zip_file").spdx.json," \
+    "$(basename "$msi_file").spdx.json"

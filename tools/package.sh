@@ -142,6 +142,15 @@ done
 echo "daygild: BIND_NOW, PIE, RELRO, the stack protector and fortified calls:" \
     "$(grep -o -E '__[a-z_]+_chk' <<<"$hardening" | sort -u | tr '\n' ' ')"
 ! readelf -p .comment "$program" 2>&1 | grep -q GCC || check_failed "the program keeps its .comment"
+# Control-flow protection marks every function that an indirect branch may reach with endbr64;
+# Debian 12's C start files lack the marks, so the program gets no CET note to read instead.
+marks=$(objdump -d --no-show-raw-insn "$program" | grep -c endbr64 || true)
+[ "$marks" -ge 100 ] || check_failed "only $marks endbr64 marks: built without -fcf-protection"
+# Stack-clash probes show only in frames larger than a page, which the program has none of.
+# debhelper's Ninja prints every command into the build's log.
+grep -q -e -fstack-clash-protection "$BUILD_DIR/build.log" ||
+    check_failed "the program was built without -fstack-clash-protection"
+echo "daygild: control-flow protection ($marks endbr64 marks) and stack-clash protection"
 
 step "validating the launcher and the software-centre entry"
 desktop-file-validate "$root/usr/share/applications/$APP_ID.desktop"

@@ -4,21 +4,40 @@
 # packages, the program's and its debug symbols' (tools/package.sh, which also checks them and so
 # needs root or sudo), the Windows zip and installer (tools/build-windows.sh) and the source
 # tarball (git archive, the upstream tarball of the Debian source package). All of them go with
+# a bill of materials (SPDX 2.3 JSON) of the program's package, the zip and the installer and with
 # SHA256SUMS into dist/<version>/ of this checkout, the version being CMake's project(VERSION).
+# With --sign KEY, minisign signs SHA256SUMS with the secret key in the file KEY, which stays
+# outside the repository, into SHA256SUMS.minisig.
 #
 # With --compare, the packages, the zip, the installer and daygild.exe must also be byte for byte
 # those that tools/package.sh and tools/build-windows.sh built before in this checkout (the same
 # commit, in another folder, at another time): diffoscope shows what differs, and the release
 # fails.
 #
-# Usage: tools/release.sh [--compare] [COMMIT]
+# Usage: tools/release.sh [--compare] [--sign KEY] [COMMIT]
 # shellcheck source=tools/lib/setup.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib/setup.sh"
+# shellcheck source=tools/lib/checksums.sh
+source "$ROOT/tools/lib/checksums.sh"
 
 compare=false
-if [ "${1:-}" = --compare ]; then
-    compare=true
+key=
+while [ $# -gt 0 ]; do
+    case $1 in
+        --compare) compare=true ;;
+        --sign)
+            [ $# -ge 2 ] || fail "daygild: --sign needs the minisign secret key file"
+            key=$(realpath -m "$2")
+            shift
+            ;;
+        *) break ;;
+    esac
     shift
+done
+# Found missing only after a build of many minutes, the key would cost the whole release.
+if [ -n "$key" ]; then
+    [ -r "$key" ] || fail "daygild: cannot read the secret key $key"
+    install_missing minisign
 fi
 commit=$(git -C "$ROOT" rev-parse --verify "${1:-HEAD}^{commit}")
 if [ -n "$(git -C "$ROOT" status --porcelain --untracked-files=no)" ]; then
@@ -50,11 +69,14 @@ debs=("daygild_${package_version}_$architecture.deb" "daygild-dbgsym_${package_v
 for deb in "${debs[@]}"; do
     cp "$clone/build-package/$deb" "$dist/"
 done
-cp "$clone/build-windows/daygild-$version-win64.zip" "$clone/build-windows/daygild-$version-win64.msi" \
-    "$dist/"
+for artefact in "daygild-$version-win64.zip" "daygild-$version-win64.msi"; do
+    cp "$clone/build-windows/$artefact" "$clone/build-windows/$artefact.spdx.json" "$dist/"
+done
 # The upstream tarball that the package was built from.
 cp "$clone/build-package/daygild_$version.orig.tar.gz" "$dist/daygild-$version.tar.gz"
-(cd "$dist" && sha256sum -- *.deb *.zip *.msi *.tar.gz >SHA256SUMS && sha256sum -c SHA256SUMS)
+SOURCE_DATE_EPOCH=$(git -C "$clone" log -1 --format=%ct) \
+    python3 "$ROOT/tools/bill_of_materials.py" deb "$dist/${debs[0]}" --output "$dist/${debs[0]}.spdx.json"
+write_checksums "$dist" "Daygild $version" "$key"
 
 if $compare; then
     step "comparing with the builds of this checkout"

@@ -12,12 +12,16 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib/setup.sh"
 # calls fail with libfiu; the reasons test compiles a Chinese locale (locales) for glibc's Chinese
 # error texts (libc-l10n); the screen-reader test reads the widget through AT-SPI (pyatspi) on the
 # accessibility bus of a D-Bus session of its own (dbus-run-session); the check of the Windows
-# program's notices runs on python3 and makes archives with ar (binutils); shellcheck reads the
-# scripts; strace holds a copy's fsync for the tests of a save that hangs; the native Wayland
+# program's notices runs on python3 and makes archives with ar (binutils), that of the bills of
+# materials makes a package with dpkg-deb (dpkg); the signed checksums are made and checked with
+# minisign; the software-centre entry is validated by appstreamcli (appstream) and the manual page
+# formatted by man (man-db); shellcheck reads the scripts and reuse checks that every file says
+# its license; strace holds a copy's fsync for the tests of a save that hangs; the native Wayland
 # suites run the widget in weston's headless compositor through Qt's Wayland platform plug-in.
 TEST_PACKAGES=(xvfb xauth openbox xdotool x11-utils imagemagick desktop-file-utils libglib2.0-bin
                libfiu-dev tzdata qt6-base-private-dev dbus-daemon at-spi2-core python3-pyatspi
-               python3 binutils shellcheck strace locales libc-l10n weston qt6-wayland)
+               python3 binutils dpkg minisign appstream man-db shellcheck reuse strace locales
+               libc-l10n weston qt6-wayland)
 
 install_missing "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 build -DDAYGILD_BUILD_TESTS=ON

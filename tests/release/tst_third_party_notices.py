@@ -1,9 +1,11 @@
 """The third-party notices of the Windows program (tools/windows/third_party_notices.py) on a
 small linker map and a small Qt source of its own: what is linked decides what is listed, down
 to single members of an archive; something linked that the table does not claim stops the
-notices, naming it; Qt's attribution files are read as Qt writes them.
+notices, naming it; Qt's attribution files are read as Qt writes them. And the bills of
+materials (tools/bill_of_materials.py): the Windows one names exactly the components that the
+notices list, the Debian one the packages that the package depends on.
 
-Run as: tst_third_party_notices.py <path of third_party_notices.py>."""
+Run as: tst_third_party_notices.py <path of third_party_notices.py> <path of bill_of_materials.py>."""
 
 import importlib.util
 import json
@@ -14,9 +16,15 @@ import tempfile
 import unittest
 
 # The generator is a script, not an installed module: loaded from the path CTest gives.
-generator = importlib.util.spec_from_file_location("notices", sys.argv.pop(1))
-notices = importlib.util.module_from_spec(generator)
-generator.loader.exec_module(notices)
+def load(name, path):
+    spec = importlib.util.spec_from_file_location(name, path)
+    module = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(module)
+    return module
+
+
+notices = load("notices", sys.argv.pop(1))
+bill_of_materials = load("bill_of_materials", sys.argv.pop(1))
 
 QT = "/cache/qt-6.4.2"
 GCC = "/usr/lib/gcc/x86_64-w64-mingw32/12-posix"
@@ -98,22 +106,26 @@ TABLE = {
     "preamble": ["daygild.exe of Daygild {daygild_version},", "commit {commit}."],
     "components": [
         {"name": "Qt {qt_version}", "copyright": "The Qt Company Ltd.",
-         "license": "LGPL-3.0-only", "license_files": [],
+         "license": "LGPL-3.0-only", "license_id": "LGPL-3.0-only",
+         "supplier": "Organization: The Qt Company Ltd.", "license_files": [],
          "linked": ["qt:lib/libQt6Core.a(*)", "qt:plugins/*/objects-Release/*"]},
         {"attribution": "src/3rdparty/freetype", "ids": ["freetype"],
          "linked": ["qt:lib/libQt6BundledFreetype.a(*)"]},
         {"attribution": "src/3rdparty/freetype", "ids": ["freetype-pcf"],
          "linked": ["qt:lib/libQt6BundledFreetype.a(pcf.c.obj)"]},
         {"name": "double-conversion", "copyright": "Google", "license": "BSD-3-Clause",
-         "license_files": ["qt:LICENSES/BSD-3-Clause.txt"],
+         "license_id": "BSD-3-Clause", "supplier": "Organization: Google", "license_files": ["qt:LICENSES/BSD-3-Clause.txt"],
          "linked": ["qt:lib/libQt6Core.a(bignum.cc.obj)"]},
         {"attribution": "src/3rdparty/libjpeg",
          "linked": ["qt:plugins/imageformats/libqjpeg.a(*)"]},
         {"attribution": "src/3rdparty/md5", "linked": ["qt:lib/libQt6Core.a(*)"]},
         {"name": "MinGW-w64 runtime", "copyright": "the mingw-w64 project", "license": "ZPL-2.1",
-         "linked": ["mingw:*"]},
+         "license_id": "ZPL-2.1 AND LicenseRef-mingw-w64-others",
+         "supplier": "Organization: The mingw-w64 project", "linked": ["mingw:*"]},
         {"name": "GCC runtime libraries", "version": "{gcc_version}", "copyright": "FSF",
-         "license": "GPL-3.0-or-later WITH GCC-exception-3.1", "linked": ["gcc:*"]},
+         "license": "GPL-3.0-or-later WITH GCC-exception-3.1",
+         "license_id": "GPL-3.0-or-later WITH GCC-exception-3.1",
+         "supplier": "Organization: Free Software Foundation, Inc.", "linked": ["gcc:*"]},
     ],
     "appendix": ["qt:LICENSES/LGPL-3.0-only.txt"],
 }
@@ -122,7 +134,9 @@ VALUES = {"daygild_version": "0.1.0", "commit": "807d653", "qt_version": "6.4.2"
           "gcc_version": "12.2.0"}
 
 
-class ThirdPartyNotices(unittest.TestCase):
+class SmallQtSource:
+    """A Qt source of a few attribution files, in a folder of the test's own."""
+
     def setUp(self):
         self.folder = tempfile.TemporaryDirectory()
         self.qt_source = os.path.join(self.folder.name, "qtbase")
@@ -152,6 +166,8 @@ class ThirdPartyNotices(unittest.TestCase):
     def tearDown(self):
         self.folder.cleanup()
 
+
+class ThirdPartyNotices(SmallQtSource, unittest.TestCase):
     def write(self, link_map, table=TABLE):
         inputs = notices.linked_inputs(link_map)
         components = notices.chosen_components(table, inputs, self.roots, BUILD)
@@ -293,6 +309,123 @@ class ThirdPartyNotices(unittest.TestCase):
         roots = {"qt": os.path.join(self.folder.name, "qt")}
         self.assertEqual(notices.unknown_members(table, roots),
                          ["qt:lib/libQt6BundledFreetype.a(bdf.c.obj)"])
+
+
+class BillOfMaterials(SmallQtSource, unittest.TestCase):
+    """The bills of materials, made by the commands as the builds run them, twice, at the time
+    SOURCE_DATE_EPOCH gives."""
+
+    EPOCH = "1765670400"  # 2025-12-14 00:00:00 UTC
+
+    def bill(self, arguments):
+        output = os.path.join(self.folder.name, "bill.spdx.json")
+        runs = []
+        for _ in range(2):
+            os.environ["SOURCE_DATE_EPOCH"] = self.EPOCH
+            try:
+                self.assertEqual(bill_of_materials.main(arguments + ["--output", output]), 0)
+            finally:
+                del os.environ["SOURCE_DATE_EPOCH"]
+            with open(output, "rb") as file:
+                runs.append(file.read())
+        self.assertEqual(runs[0], runs[1], "two runs wrote different bills")
+        bill = json.loads(runs[0])
+        self.assertEqual(bill["spdxVersion"], "SPDX-2.3")
+        self.assertEqual(bill["creationInfo"]["created"], "2025-12-14T00:00:00Z")
+        self.assertEqual(bill["documentDescribes"], ["SPDXRef-Artefact"])
+        return bill
+
+    def small_file(self, name, size):
+        path = os.path.join(self.folder.name, name)
+        with open(path, "wb") as file:
+            file.write(bytes(range(256)) * (size // 256) + bytes(size % 256))
+        return path
+
+    def windows_bill(self, link_map):
+        link_map_path = os.path.join(self.folder.name, "daygild.map")
+        table_path = os.path.join(self.folder.name, "table.json")
+        text_path = os.path.join(self.folder.name, "THIRD-PARTY-NOTICES.txt")
+        components = os.path.join(self.folder.name, "third-party-components.json")
+        with open(table_path, "w", encoding="utf-8") as file:
+            json.dump(TABLE, file)
+        with open(link_map_path, "w", encoding="utf-8") as file:
+            file.write(link_map)
+        self.assertEqual(notices.main(
+            ["--table", table_path, "--link-map", link_map_path, "--qt-source", self.qt_source,
+             "--build-dir", BUILD, "--source-dir", "/", "--output", text_path,
+             "--components", components]
+            + [f"--root={name}={folder}" for name, folder in self.roots.items()]
+            + [f"--set={name}={value}" for name, value in VALUES.items()]), 0)
+        with open(text_path, encoding="utf-8", newline="") as file:
+            contents = file.read().split("Contents\r\n")[1].split(notices.RULE)[0]
+        listed = [line.split(". ", 1)[1] for line in contents.splitlines() if line.strip()]
+        self.exe = self.small_file("daygild.exe", 4096)
+        self.zip = self.small_file("daygild-0.1.0-win64.zip", 146)
+        bill = self.bill(["windows", self.zip, "--components", components, "--exe", self.exe,
+                          "--version", "0.1.0"])
+        return listed, bill
+
+    def test_the_windows_bill_names_what_the_notices_list_and_nothing_else(self):
+        for link_map in (LINK_MAP, LINK_MAP.replace("ftbase.c.obj", "pcf.c.obj")):
+            listed, bill = self.windows_bill(link_map)
+            carried = [entry for entry in bill["packages"]
+                       if entry["SPDXID"].startswith("SPDXRef-Component-")]
+            self.assertEqual([entry["name"] for entry in carried], listed)
+            links = [(r["spdxElementId"], r["relatedSpdxElement"]) for r in bill["relationships"]
+                     if r["relationshipType"] == "STATIC_LINK"]
+            self.assertEqual(links, [("SPDXRef-daygild.exe", entry["SPDXID"])
+                                     for entry in carried])
+            for entry in carried:
+                self.assertTrue(entry["supplier"].startswith("Organization: "), entry)
+
+    def test_the_windows_bill_gives_licenses_versions_and_the_exe_checksum(self):
+        _, bill = self.windows_bill(LINK_MAP)
+        by_name = {entry["name"]: entry for entry in bill["packages"]}
+        for name, version, license_declared in (
+                ("Qt 6.4.2", "NOASSERTION", "LGPL-3.0-only"),
+                ("Freetype 2", "2.12.1", "FTL OR GPL-2.0"),
+                ("MD5", "NOASSERTION", "LicenseRef-Public-Domain"),
+                ("MinGW-w64 runtime", "NOASSERTION", "ZPL-2.1 AND LicenseRef-mingw-w64-others"),
+                ("GCC runtime libraries", "12.2.0", "GPL-3.0-or-later WITH GCC-exception-3.1")):
+            self.assertEqual((by_name[name]["versionInfo"], by_name[name]["licenseDeclared"]),
+                             (version, license_declared), name)
+        # Every license reference that the bill uses is declared in it, and only those.
+        used = {word for entry in bill["packages"]
+                for word in entry["licenseDeclared"].replace("(", " ").replace(")", " ").split()
+                if word.startswith("LicenseRef-")}
+        self.assertEqual({info["licenseId"] for info in bill["hasExtractedLicensingInfos"]}, used)
+        exe = by_name["daygild.exe"]
+        self.assertEqual(exe["checksums"], [{"algorithm": "SHA256",
+                                             "checksumValue": bill_of_materials.sha256_of(self.exe)}])
+        self.assertEqual(exe["licenseDeclared"], "MIT")
+        zip_checksum = bill_of_materials.sha256_of(self.zip)
+        self.assertEqual(by_name["daygild-0.1.0-win64.zip"]["checksums"][0]["checksumValue"],
+                         zip_checksum)
+        self.assertTrue(bill["documentNamespace"].endswith(zip_checksum))
+
+    def test_the_debian_bill_names_the_packages_depended_on_with_their_versions(self):
+        package = os.path.join(self.folder.name, "package")
+        os.makedirs(os.path.join(package, "DEBIAN"))
+        with open(os.path.join(package, "DEBIAN/control"), "w", encoding="utf-8") as file:
+            file.write("Package: daygild\nVersion: 0.1.0\nArchitecture: amd64\n"
+                       "Maintainer: The Daygild developers <daygild@localhost>\n"
+                       "Depends: libc6 (>= 2.34), libqt6core6 (>= 6.4.0),\n"
+                       " qt6-qpa-plugins, fonts-wqy-microhei | fonts-noto-cjk\n"
+                       "Description: desktop widget\n x\n")
+        deb = os.path.join(self.folder.name, "daygild_0.1.0_amd64.deb")
+        subprocess.run(["dpkg-deb", "--root-owner-group", "--build", package, deb], check=True,
+                       capture_output=True)
+        bill = self.bill(["deb", deb])
+        depended = {entry["name"]: entry["versionInfo"] for entry in bill["packages"][1:]}
+        self.assertEqual(depended, {"libc6": ">= 2.34", "libqt6core6": ">= 6.4.0",
+                                    "qt6-qpa-plugins": "NOASSERTION",
+                                    "fonts-wqy-microhei": "NOASSERTION",
+                                    "fonts-noto-cjk": "NOASSERTION"})
+        depends = [r for r in bill["relationships"] if r["relationshipType"] == "DEPENDS_ON"]
+        self.assertEqual(len(depends), 5)
+        self.assertEqual([r.get("comment") for r in depends][-2:],
+                         ["one of: fonts-wqy-microhei | fonts-noto-cjk"] * 2)
+        self.assertEqual(bill["packages"][0]["versionInfo"], "0.1.0")
 
 
 if __name__ == "__main__":

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the per-user Windows installer from packaging/windows/daygild.wxs with wixl (Debian's
 # msitools). Usage: build-msi.sh VERSION FOLDER OUTPUT, where FOLDER holds what the zip holds:
-# daygild.exe, assets/goldmere.ico, LICENSE.txt and THIRD-PARTY-NOTICES.txt. build-windows.sh makes
+# daygild.exe, assets/goldmere.ico, LICENSE.txt and THIRD-PARTY-NOTICES.txt (and the marker
+# `portable`, which is not installed). build-windows.sh makes
 # daygild-<version>-win64.msi from the zip's folder; the installer check under Wine also makes one
 # of a lower version, to upgrade from.
 # shellcheck source=tools/lib/setup.sh
@@ -18,7 +19,8 @@ DOWNGRADE_MESSAGE="已经安装了更新版本的${ENTRY_NAME}。"
 work=$(mktemp -d)
 at_exit rm -rf "$work"
 
-# wixl takes sources only by paths relative to the folder it runs in.
+# wixl takes sources only by paths relative to the folder it runs in. The zip's marker
+# `portable` stays out: the installed program keeps its settings in %APPDATA%.
 for file in daygild.exe assets/goldmere.ico LICENSE.txt THIRD-PARTY-NOTICES.txt; do
     ln -s "$(realpath "$folder/$file")" "$work/${file#assets/}"
 done

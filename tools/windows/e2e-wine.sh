@@ -1,7 +1,8 @@
 # shellcheck shell=bash
 # The real daygild.exe from the zip, under Wine on Xvfb with openbox: where it opens, that it is
 # frameless and on top, a screenshot with rounded corners and real Chinese glyphs, the fonts it
-# gets, and Escape writing %APPDATA%\Goldmere\settings.json with CR LF line ends.
+# gets, and Escape writing Goldmere\settings.json with CR LF line ends beside the exe, as the
+# zip's marker `portable` asks, and nothing in %APPDATA%.
 # Sourced by test-windows.sh, which has built the zip, set up the Wine prefix and started X.
 # The 144 dpi check after it uses BACKDROP, E2E_EXE, E2E_SETTINGS_FILE and e2e_fail.
 
@@ -16,8 +17,9 @@ at_exit rm -rf "$e2e"
 xsetroot -solid "$BACKDROP"
 unzip -q "$(ls "$WINDOWS_BUILD_DIR"/daygild-*-win64.zip)" -d "$e2e"
 E2E_EXE=$(find "$e2e" -name daygild.exe)
+[ -f "$(dirname "$E2E_EXE")/portable" ] || e2e_fail "the zip has no marker portable beside daygild.exe"
 appdata=$(wine_run winepath -u "$(wine_run cmd /c 'echo %APPDATA%' | tr -d '\r')")
-E2E_SETTINGS_FILE="$appdata/Goldmere/settings.json"
+E2E_SETTINGS_FILE="$(dirname "$E2E_EXE")/Goldmere/settings.json"
 rm -rf "$appdata/Goldmere"
 
 echo "daygild: the fonts each text gets from Windows' own font system under Wine:"
@@ -56,4 +58,6 @@ reap "$daygild_pid" || e2e_fail "daygild.exe ended with status $?"
 printf '{\r\n  "monthly_salary": "10000",\r\n  "workdays": "21.75",\r\n  "start_time": "09:00",\r\n  "end_time": "18:00",\r\n  "x": 1500,\r\n  "y": 60,\r\n  "topmost": true\r\n}' >"$e2e/expected.json"
 cmp -s "$e2e/expected.json" "$E2E_SETTINGS_FILE" ||
     e2e_fail "the settings file is not the expected CR LF text: $(od -c "$E2E_SETTINGS_FILE" 2>&1 | head -n 12)"
-echo "daygild: Escape wrote %APPDATA%\\Goldmere\\settings.json, $(stat -c %s "$E2E_SETTINGS_FILE") bytes with CR LF"
+[ ! -e "$appdata/Goldmere" ] || e2e_fail "the portable copy wrote into %APPDATA%: $(ls -R "$appdata/Goldmere")"
+echo "daygild: Escape wrote Goldmere\\settings.json beside the portable daygild.exe," \
+    "$(stat -c %s "$E2E_SETTINGS_FILE") bytes with CR LF, and nothing in %APPDATA%"

@@ -24,6 +24,8 @@ import sys
 
 LINE_END = "\r\n"  # read on Windows
 RULE = "-" * 78
+# Who hands out what Qt's attribution files describe: it comes in Qt's source.
+QT_SUPPLIER = "Organization: The Qt Company Ltd."
 
 
 class NoticeError(Exception):
@@ -110,7 +112,8 @@ def read_text(name, qt_source, source_root):
 
 def component_notices(component, qt_source, source_root, values):
     """The notices of one component of the table, each a dictionary of name, version,
-    copyright, license and text."""
+    copyright, license and text, and for the bill of materials the license's SPDX expression
+    (license_id, empty where Qt gives none) and the supplier."""
     if "attribution" in component:
         folder = component["attribution"]
         wanted = component.get("ids")
@@ -130,6 +133,8 @@ def component_notices(component, qt_source, source_root, values):
                 else entry.get("Copyright", ""),
                 "license": entry.get("License", "") + (f" ({license_id})" if license_id else ""),
                 "text": "\n".join(text_of(name).rstrip() for name in licenses),
+                "license_id": license_id,
+                "supplier": QT_SUPPLIER,
             })
         if wanted and len(notices) != len(wanted):
             raise NoticeError(f"{folder}/qt_attribution.json lacks some of {wanted}")
@@ -142,6 +147,8 @@ def component_notices(component, qt_source, source_root, values):
         "copyright": component["copyright"].format(**values),
         "license": component["license"].format(**values),
         "text": text,
+        "license_id": component.get("license_id", ""),
+        "supplier": component.get("supplier", ""),
     }]
 
 
@@ -174,10 +181,14 @@ def field(label, value):
     return "\n".join([f"{label}: {first.strip()}"] + [f"    {line.strip()}" for line in rest])
 
 
+def all_notices(components, qt_source, source_root, values):
+    return [notice for component in components
+            for notice in component_notices(component, qt_source, source_root, values)]
+
+
 def notices_text(table, components, qt_source, source_root, values):
     parts = ["\n".join(table["preamble"]).format(**values).rstrip() + "\n"]
-    notices = [notice for component in components
-               for notice in component_notices(component, qt_source, source_root, values)]
+    notices = all_notices(components, qt_source, source_root, values)
     parts.append(RULE)
     parts.append("Contents\n")
     parts.extend(f"  {number}. {notice['name']}"
@@ -272,6 +283,9 @@ def main(arguments):
     parser.add_argument("--check-members", action="store_true",
                         help="also fail on a pattern naming a member its archive lacks")
     parser.add_argument("--output", required=True)
+    parser.add_argument("--components", metavar="PATH",
+                        help="also write the listed components (name, version, license, "
+                             "supplier) as JSON, for the bill of materials")
     options = parser.parse_args(arguments)
     roots = dict(root.split("=", 1) for root in options.root)
     values = dict(value.split("=", 1) for value in options.set)
@@ -290,11 +304,19 @@ def main(arguments):
             raise NoticeError(f"{options.link_map} names nothing linked")
         components = chosen_components(table, inputs, roots, os.path.normpath(options.build_dir))
         text = notices_text(table, components, options.qt_source, options.source_dir, values)
+        listed = [{key: notice[key] for key in
+                   ("name", "version", "license", "license_id", "supplier")}
+                  for notice in all_notices(components, options.qt_source, options.source_dir,
+                                            values)]
     except NoticeError as error:
         print(f"daygild: third-party notices: {error}", file=sys.stderr)
         return 1
     with open(options.output, "w", encoding="utf-8", newline="") as file:
         file.write(text)
+    if options.components:
+        with open(options.components, "w", encoding="utf-8") as file:
+            json.dump(listed, file, indent=2, ensure_ascii=False)
+            file.write("\n")
     return 0
 
 

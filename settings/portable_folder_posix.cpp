@@ -1,0 +1,5 @@
+#include "settings/portable_folder.h"
+
+QString portable_root() {
+    return {};
+}
