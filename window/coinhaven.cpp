@@ -202,11 +202,10 @@ void Coinhaven::_update_earnings() {
     daily_var.set(from_utf8(view.daily_text));
     status_var.set(from_utf8(view.status_text));
     error_var.set(from_utf8(view.error_text));
-    _progress_canvas->show_progress(view.progress);
-    _progress_canvas->set_reading(view.progress * 100.0, from_utf8(percent_text(view.progress)));
-    if (_announcements.due(_amount_band->amount_text(), _progress_canvas->reading_text())) {
-        _amount_band->announce_reading();
-        _progress_canvas->announce_reading();
+    _progress_canvas->show_progress(view.progress, from_utf8(percent_text(view.progress)));
+    if (_announcements.due(_amount_band->amount_text(), _progress_canvas->reading()->text())) {
+        _amount_band->reading()->announce();
+        _progress_canvas->reading()->announce();
     }
     if (_sight->seen()) {
         _refresh_timer.start(REFRESH_INTERVAL_MS);
@@ -326,8 +325,8 @@ void Coinhaven::_bind_events() {
     }
     // A double click on the amount opens the settings, as the page button does.
     connect(_amount_band, &AmountBand::double_clicked, this, &Coinhaven::_toggle_page);
-    connect(_amount_band, &AmountCanvas::reading_wanted, this, &Coinhaven::_read_now);
-    connect(_progress_canvas, &ProgressCanvas::reading_wanted, this, &Coinhaven::_read_now);
+    connect(_amount_band->reading(), &CanvasReading::wanted, this, &Coinhaven::_read_now);
+    connect(_progress_canvas->reading(), &CanvasReading::wanted, this, &Coinhaven::_read_now);
     // Escape acts whichever element has the focus, the fields included. Only a fresh press
     // counts: a held key repeats, and its repeats would go on from the page it returned to (or
     // the menu it closed) and close the widget.
