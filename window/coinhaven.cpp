@@ -43,12 +43,8 @@ constexpr int SAVE_DELAY_MS = 400;
 constexpr int CORNERS_AFTER_START_MS = 80;
 constexpr int CORNERS_AFTER_PAGE_SWITCH_MS = 30;
 
-QString from_utf8(const std::string &text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 QString field_text(const SettingValue &value) {
-    return from_utf8(text_form(value));
+    return qstring(text_form(value));
 }
 
 // The icon ships in "assets" beside the program's own files, wherever a link to it was started.
@@ -198,11 +194,11 @@ void Coinhaven::_update_earnings() {
     const std::string end = end_var.value().toStdString();
     const RefreshView view = compute_refresh({salary, workdays, start, end}, _now());
 
-    _amount_band->show_amount(from_utf8(view.amount_text));
-    daily_var.set(from_utf8(view.daily_text));
-    status_var.set(from_utf8(view.status_text));
-    error_var.set(from_utf8(view.error_text));
-    _progress_canvas->show_progress(view.progress, from_utf8(percent_text(view.progress)));
+    _amount_band->show_amount(qstring(view.amount_text));
+    daily_var.set(qstring(view.daily_text));
+    status_var.set(qstring(view.status_text));
+    error_var.set(qstring(view.error_text));
+    _progress_canvas->show_progress(view.progress, qstring(percent_text(view.progress)));
     if (_announcements.due(_amount_band->amount_text(), _progress_canvas->reading()->text())) {
         _amount_band->reading()->announce();
         _progress_canvas->reading()->announce();
