@@ -6,18 +6,20 @@
 #include "style/style.h"
 
 AmountBand::AmountBand(const QString &amount, const QString &caption, QWidget *parent)
-    : AmountCanvas(parent), _caption(caption), _earned_text(amount) {
-    set_reading(_caption + QLatin1Char(' ') + amount);
+    : QWidget(parent), _canvas(new AmountCanvas(this)), _caption(caption), _earned_text(amount) {
+    _canvas->setObjectName(QStringLiteral("amount_canvas"));
+    setFixedHeight(AmountCanvas::HEIGHT);
+    reading()->set(_caption + QLatin1Char(' ') + amount);
     // All items start at the origin; the canvas's first resize centres them.
     const QFont font = money_font(display::amount_font_size(amount));
     for (TextHandle &glow : glow_items) {
-        glow = create_text({}, amount, font, qcolor(COLORS.gold_deep));
+        glow = _canvas->create_text({}, amount, font, qcolor(COLORS.gold_deep));
     }
-    amount_item = create_text({}, amount, font, qcolor(COLORS.gold));
+    amount_item = _canvas->create_text({}, amount, font, qcolor(COLORS.gold));
     for (std::size_t i = 0; i < sparkle_items.size(); ++i) {
         const display::SparkleSpec &row = display::sparkle_specs[i];
         sparkle_items[i] = {
-            create_polygon(display::_star_points(0, 0, row.size), qcolor(COLORS.gold)),
+            _canvas->create_polygon(display::_star_points(0, 0, row.size), qcolor(COLORS.gold)),
             row,
         };
     }
@@ -28,37 +30,38 @@ void AmountBand::show_amount(const QString &text) {
         return;
     }
     _earned_text = text;
-    set_reading(_caption + QLatin1Char(' ') + text);
+    reading()->set(_caption + QLatin1Char(' ') + text);
     const QFont font = money_font(display::amount_font_size(text));
     for (const TextHandle glow : glow_items) {
-        set_text(glow, text, font);
+        _canvas->set_text(glow, text, font);
     }
-    set_text(amount_item, text, font);
+    _canvas->set_text(amount_item, text, font);
 }
 
 void AmountBand::show_frame(std::int64_t tick) {
     _frame = tick;
-    set_text_fill(amount_item, qcolor(display::amount_shade(display::shimmer_at(tick))));
+    _canvas->set_text_fill(amount_item, qcolor(display::amount_shade(display::shimmer_at(tick))));
     const double center_x = display::amount_center_x(width());
     for (std::size_t i = 0; i < sparkle_items.size(); ++i) {
         const display::SparkleState state = _sparkle_state(i, center_x);
         _place_sparkle(i, state);
-        set_polygon_style(sparkle_items[i].polygon,
-                          qcolor(display::sparkle_palette[state.colour_index]), state.visible);
+        _canvas->set_polygon_style(sparkle_items[i].polygon,
+                                   qcolor(display::sparkle_palette[state.colour_index]),
+                                   state.visible);
     }
 }
 
 // A double click on the amount asks for the settings, as the page button does.
 void AmountBand::mouseDoubleClickEvent(QMouseEvent *event) {
     if (event->button() != Qt::LeftButton) {
-        AmountCanvas::mouseDoubleClickEvent(event);
+        QWidget::mouseDoubleClickEvent(event);
         return;
     }
     emit double_clicked();
 }
 
-void AmountBand::resizeEvent(QResizeEvent *event) {
-    AmountCanvas::resizeEvent(event);
+void AmountBand::resizeEvent(QResizeEvent *) {
+    _canvas->setGeometry(rect());
     _layout_amount_canvas();
 }
 
@@ -67,9 +70,10 @@ void AmountBand::_layout_amount_canvas() {
     const double center_x = display::amount_center_x(width());
     for (std::size_t k = 0; k < glow_items.size(); ++k) {
         const display::GlowOffset offset = display::GLOW_OFFSETS[k];
-        move_text(glow_items[k], {center_x + offset.dx, display::AMOUNT_CENTER_Y + offset.dy});
+        _canvas->move_text(glow_items[k],
+                           {center_x + offset.dx, display::AMOUNT_CENTER_Y + offset.dy});
     }
-    move_text(amount_item, {center_x, display::AMOUNT_CENTER_Y});
+    _canvas->move_text(amount_item, {center_x, display::AMOUNT_CENTER_Y});
     _position_sparkles(center_x);
 }
 
@@ -86,6 +90,6 @@ display::SparkleState AmountBand::_sparkle_state(std::size_t index, double cente
 }
 
 void AmountBand::_place_sparkle(std::size_t index, const display::SparkleState &state) {
-    set_polygon_points(sparkle_items[index].polygon,
-                       display::_star_points(state.x, state.y, state.size));
+    _canvas->set_polygon_points(sparkle_items[index].polygon,
+                                display::_star_points(state.x, state.y, state.size));
 }

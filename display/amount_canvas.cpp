@@ -1,6 +1,6 @@
 #include "display/amount_canvas.h"
 
-#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QFontMetricsF>
 #include <QPaintEvent>
 #include <QPainter>
@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "display/canvas_accessibility.h"
 #include "style/style.h"
 
 namespace {
@@ -32,12 +31,39 @@ QRect star_box(const display::StarPoints &points) {
     return pixels_touched(QRectF(QPointF(left, top), QPointF(right, bottom)));
 }
 
+// The amount reads as the text its owner gave it, not as an unnamed drawing.
+class AmountCanvasAccessibility : public QAccessibleWidget {
+  public:
+    explicit AmountCanvasAccessibility(AmountCanvas *canvas)
+        : QAccessibleWidget(canvas, QAccessible::StaticText) {}
+
+    QString text(QAccessible::Text kind) const override {
+        if (kind == QAccessible::Name) {
+            return static_cast<AmountCanvas *>(widget())->reading()->now().text();
+        }
+        return QAccessibleWidget::text(kind);
+    }
+};
+
+QAccessibleInterface *amount_canvas_interface(const QString &, QObject *object) {
+    auto *canvas = qobject_cast<AmountCanvas *>(object);
+    return canvas ? new AmountCanvasAccessibility(canvas) : nullptr;
+}
+
 }  // namespace
 
-AmountCanvas::AmountCanvas(QWidget *parent) : QWidget(parent), _background(qcolor(COLORS.window)) {
+AmountCanvas::AmountCanvas(QWidget *parent)
+    : QWidget(parent),
+      _background(qcolor(COLORS.window)),
+      _reading(new CanvasReading(CanvasReading::Announces::name, this)) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFixedHeight(HEIGHT);
-    install_canvas_accessibility();
+    // Qt asks for an element's interface only when a screen reader or a test looks at it.
+    static const bool readable = [] {
+        QAccessible::installFactory(amount_canvas_interface);
+        return true;
+    }();
+    Q_UNUSED(readable);
 }
 
 TextHandle AmountCanvas::create_text(QPointF position, const QString &text, const QFont &font,
@@ -120,16 +146,6 @@ void AmountCanvas::set_polygon_style(PolygonHandle handle, const QColor &fill, b
     PolygonPaint &paint = _polygon_paints[handle.index];
     paint.brush = QBrush(fill);
     update(paint.dirty);
-}
-
-const QString &AmountCanvas::reading_now() {
-    emit reading_wanted();
-    return _reading;
-}
-
-void AmountCanvas::announce_reading() {
-    QAccessibleEvent event(this, QAccessible::NameChanged);
-    QAccessible::updateAccessibility(&event);
 }
 
 const AmountCanvas::TextShape &AmountCanvas::_shape_of(const QString &text, const QFont &font) {

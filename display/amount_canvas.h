@@ -8,6 +8,7 @@
 
 #include "display/cached_layer.h"
 #include "display/canvas_items.h"
+#include "display/canvas_reading.h"
 
 // The 92-px canvas that shows the amount earned today: text items (the amount and its glow) with
 // star polygons above them, which the amount band creates and changes. It paints the items and
@@ -41,17 +42,8 @@ class AmountCanvas : public QWidget {
     // The memory the painted texts take while they are kept, in bytes.
     qsizetype text_layer_bytes() const { return _lower_texts.bytes(); }
 
-    // What a screen reader reads for the canvas. Setting it tells no one, so it may follow every
-    // refresh; announce_reading tells screen readers, at a pace the caller chooses.
-    void set_reading(const QString &text) { _reading = text; }
-    const QString &reading() const { return _reading; }
-    void announce_reading();
-    // What a screen reader is given: the reading, once whoever sets it has been asked for a
-    // current one, since the figures may not follow the clock while nobody sees them.
-    const QString &reading_now();
-
-  signals:
-    void reading_wanted();
+    // What a screen reader reads for the canvas: its owner sets it.
+    CanvasReading *reading() const { return _reading; }
 
   protected:
     void paintEvent(QPaintEvent *event) override;
@@ -94,5 +86,5 @@ class AmountCanvas : public QWidget {
     TextShape _last_shape;
     QColor _background;
     CachedLayer _lower_texts;
-    QString _reading;
+    CanvasReading *_reading;
 };

@@ -7,7 +7,7 @@
 #include <QString>
 #include <cstddef>
 
-#include "display/sparkle_rules.h"
+#include "display/star_points.h"
 
 // The items a canvas paints, as their owner sees them (the amount band, the progress canvas). A
 // canvas hands out a handle for each item it creates; the owner changes the item through the

@@ -1,11 +1,11 @@
 #include "display/progress_canvas.h"
 
-#include <QAccessible>
+#include <QAccessibleValueInterface>
+#include <QAccessibleWidget>
 #include <QPaintEvent>
 #include <QPainter>
 #include <cmath>
 
-#include "display/canvas_accessibility.h"
 #include "style/style.h"
 
 namespace {
@@ -23,13 +23,58 @@ QRect line_box(const QLineF &line, double width) {
 // The rasteriser places edges on a grid of 1/64 device pixel: finer moves change no pixel.
 constexpr double RASTER_STEPS_PER_PIXEL = 64;
 
+// The bar reads as a progress indicator: its name, the share in percent and that share as the
+// status line writes it. It cannot be set from outside.
+class ProgressCanvasAccessibility : public QAccessibleWidget, public QAccessibleValueInterface {
+  public:
+    explicit ProgressCanvasAccessibility(ProgressCanvas *canvas)
+        : QAccessibleWidget(canvas, QAccessible::ProgressBar) {}
+
+    void *interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::ValueInterface) {
+            return static_cast<QAccessibleValueInterface *>(this);
+        }
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QString text(QAccessible::Text kind) const override {
+        if (kind == QAccessible::Value) {
+            return reading().text();
+        }
+        return QAccessibleWidget::text(kind);
+    }
+
+    QVariant currentValue() const override { return reading().value(); }
+    void setCurrentValue(const QVariant &) override {}
+    QVariant maximumValue() const override { return 100.0; }
+    QVariant minimumValue() const override { return 0.0; }
+    QVariant minimumStepSize() const override { return 0.0; }
+
+  private:
+    const CanvasReading &reading() const {
+        return static_cast<ProgressCanvas *>(widget())->reading()->now();
+    }
+};
+
+QAccessibleInterface *progress_canvas_interface(const QString &, QObject *object) {
+    auto *canvas = qobject_cast<ProgressCanvas *>(object);
+    return canvas ? new ProgressCanvasAccessibility(canvas) : nullptr;
+}
+
 }  // namespace
 
 ProgressCanvas::ProgressCanvas(QWidget *parent)
-    : QWidget(parent), _background(qcolor(COLORS.window)) {
+    : QWidget(parent),
+      _background(qcolor(COLORS.window)),
+      _reading(new CanvasReading(CanvasReading::Announces::value, this)) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFixedHeight(HEIGHT);
-    install_canvas_accessibility();
+    // Qt asks for an element's interface only when a screen reader or a test looks at it.
+    static const bool readable = [] {
+        QAccessible::installFactory(progress_canvas_interface);
+        return true;
+    }();
+    Q_UNUSED(readable);
     // The fill is created above the track. Both are placed for the canvas's width now and
     // again at every resize; nothing has elapsed yet, so the fill is hidden.
     const QLineF track = display::progress_lines(width(), _progress).track;
@@ -38,7 +83,8 @@ ProgressCanvas::ProgressCanvas(QWidget *parent)
     _draw_progress();
 }
 
-void ProgressCanvas::show_progress(double progress) {
+void ProgressCanvas::show_progress(double progress, const QString &text) {
+    _reading->set(text, progress * 100.0);
     _progress = progress;
     _draw_progress();
 }
@@ -103,26 +149,6 @@ void ProgressCanvas::_set_line_visible(LineHandle handle, bool visible) {
     }
     item.visible = visible;
     update(_line_paints[handle.index].dirty);
-}
-
-void ProgressCanvas::set_reading(double percent, const QString &text) {
-    _reading_percent = percent;
-    _reading_text = text;
-}
-
-double ProgressCanvas::reading_percent_now() {
-    emit reading_wanted();
-    return _reading_percent;
-}
-
-const QString &ProgressCanvas::reading_text_now() {
-    emit reading_wanted();
-    return _reading_text;
-}
-
-void ProgressCanvas::announce_reading() {
-    QAccessibleValueChangeEvent event(this, _reading_percent);
-    QAccessible::updateAccessibility(&event);
 }
 
 void ProgressCanvas::paintEvent(QPaintEvent *event) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "display/canvas_items.h"
+#include "display/canvas_reading.h"
 #include "display/progress_rules.h"
 
 // The 8-px band under the status line that shows the elapsed share of the shift: a dark-gold
@@ -20,8 +21,8 @@ class ProgressCanvas : public QWidget {
     explicit ProgressCanvas(QWidget *parent);
 
     // The elapsed share, from 0 to 1: the fill runs that far along the track, and is hidden
-    // while nothing has elapsed.
-    void show_progress(double progress);
+    // while nothing has elapsed. A screen reader reads it in percent and as `text` says it.
+    void show_progress(double progress, const QString &text);
 
     // The track, then the fill above it.
     const std::vector<LineItem> &lines() const { return _lines; }
@@ -29,19 +30,8 @@ class ProgressCanvas : public QWidget {
     // The canvas's place on the device pixels of its window.
     display::PixelGrid pixel_grid() const;
 
-    // The share a screen reader reads, in percent and as text. Setting it tells no one, so it may
-    // follow every refresh; announce_reading tells screen readers, at a pace the caller chooses.
-    void set_reading(double percent, const QString &text);
-    double reading_percent() const { return _reading_percent; }
-    const QString &reading_text() const { return _reading_text; }
-    void announce_reading();
-    // The share as a screen reader is given it, once whoever sets it has been asked for a
-    // current one (see AmountCanvas::reading_now).
-    double reading_percent_now();
-    const QString &reading_text_now();
-
-  signals:
-    void reading_wanted();
+    // What a screen reader reads for the bar: the share in percent, and as text.
+    CanvasReading *reading() const { return _reading; }
 
   protected:
     void paintEvent(QPaintEvent *event) override;
@@ -66,6 +56,5 @@ class ProgressCanvas : public QWidget {
     double _progress = 0.0;
     LineHandle progress_track;
     LineHandle progress_fill;
-    double _reading_percent = 0.0;
-    QString _reading_text;
+    CanvasReading *_reading;
 };

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "display/star_points.h"
 #include "style/palette.h"
 
 namespace display {
@@ -34,9 +35,6 @@ inline constexpr std::array<std::string_view, 3> sparkle_palette{
     COLORS.gold,
     COLORS.gold_light,
 };
-
-// x1, y1, ..., x8, y8: a four-pointed star, clockwise on screen from the top point.
-using StarPoints = std::array<double, 16>;
 
 // The points reach 2.2 × size from (x, y) along the axes; the inner corners lie 0.55 × size off
 // on each axis.

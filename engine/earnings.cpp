@@ -12,14 +12,14 @@ double seconds_between(Moment from, Moment to) {
     return std::chrono::duration<double>(to - from).count();
 }
 
+}  // namespace
+
 std::string_view phase_of(double progress) {
     if (progress <= 0.0) {
         return PHASE_NOT_STARTED;
     }
     return progress >= 1.0 ? PHASE_DONE : PHASE_EARNING;
 }
-
-}  // namespace
 
 Earnings calculate_earnings(Moment now, double monthly_salary, double workdays,
                             ClockTime start_clock, ClockTime end_clock) {

@@ -15,6 +15,10 @@ struct Earnings {
     std::string_view phase = PHASE_NOT_STARTED;
 };
 
+// The phase of the day at an elapsed share in [0, 1]: nothing elapsed has not started, all of it
+// is done.
+std::string_view phase_of(double progress);
+
 // The caller guarantees workdays > 0 and monthly_salary >= 0.
 Earnings calculate_earnings(Moment now, double monthly_salary, double workdays,
                             ClockTime start_clock, ClockTime end_clock);

@@ -15,7 +15,7 @@ const QString RUN_KEY =
 const QString APPROVED_KEY = QStringLiteral(
     "HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\StartupApproved"
     "\\Run");
-const QString VALUE_NAME = QStringLiteral("Daygild");
+const QString VALUE_NAME = QStringLiteral(DAYGILD_PRODUCT_NAME);
 
 bool disabled_in_task_manager() {
     // QSettings hands a binary value over as text, two bytes to a character.

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QStandardPaths>
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -11,6 +12,21 @@ namespace {
 constexpr QStringView EXEC_RESERVED = u" \t\n\"'\\><~|&;$*?#()`";
 // Characters that must be escaped inside the quotes.
 constexpr QStringView EXEC_QUOTE_ESCAPED = u"\"`$\\";
+
+// The string escapes of a desktop entry: a character, and the letter that stands for it after a
+// backslash. A space is written as itself, but "\s" reads as one all the same.
+struct StringEscape {
+    char16_t character;
+    char16_t letter;
+    bool written;
+};
+constexpr std::array<StringEscape, 5> STRING_ESCAPES{{
+    {u'\\', u'\\', true},
+    {u'\n', u'n', true},
+    {u'\t', u't', true},
+    {u'\r', u'r', true},
+    {u' ', u's', false},
+}};
 
 QString unescape(QStringView value) {
     QString text;
@@ -20,26 +36,15 @@ QString unescape(QStringView value) {
             text += value[i];
             continue;
         }
-        switch (value[++i].unicode()) {
-            case 's':
-                text += u' ';
-                break;
-            case 'n':
-                text += u'\n';
-                break;
-            case 't':
-                text += u'\t';
-                break;
-            case 'r':
-                text += u'\r';
-                break;
-            case '\\':
-                text += u'\\';
-                break;
-            default:  // not an escape: kept as written
-                text += u'\\';
-                text += value[i];
-                break;
+        const char16_t letter = value[++i].unicode();
+        const auto escape =
+            std::find_if(STRING_ESCAPES.begin(), STRING_ESCAPES.end(),
+                         [letter](const StringEscape &e) { return e.letter == letter; });
+        if (escape != STRING_ESCAPES.end()) {
+            text += QChar(escape->character);
+        } else {  // not an escape: kept as written
+            text += u'\\';
+            text += value[i];
         }
     }
     return text;
@@ -51,22 +56,14 @@ QString desktop_string(const QString &text) {
     QString escaped;
     escaped.reserve(text.size());
     for (const QChar c : text) {
-        switch (c.unicode()) {
-            case '\\':
-                escaped += u"\\\\";
-                break;
-            case '\n':
-                escaped += u"\\n";
-                break;
-            case '\t':
-                escaped += u"\\t";
-                break;
-            case '\r':
-                escaped += u"\\r";
-                break;
-            default:
-                escaped += c;
-                break;
+        const auto escape = std::find_if(
+            STRING_ESCAPES.begin(), STRING_ESCAPES.end(),
+            [c](const StringEscape &e) { return e.written && e.character == c.unicode(); });
+        if (escape != STRING_ESCAPES.end()) {
+            escaped += u'\\';
+            escaped += QChar(escape->letter);
+        } else {
+            escaped += c;
         }
     }
     return escaped;
@@ -99,8 +96,10 @@ QByteArray autostart_entry(const QString &program, bool hidden) {
         QStringLiteral(
             "[Desktop Entry]\n"
             "Type=Application\n"
-            "Name=Daygild\n"
-            "Name[zh_CN]=日进斗金\n"
+            "Name=" DAYGILD_PRODUCT_NAME
+            "\n"
+            "Name[zh_CN]=" DAYGILD_CHINESE_NAME
+            "\n"
             "Exec=%1\n"
             // A desktop passes over the entry once the program is gone.
             "TryExec=%2\n"

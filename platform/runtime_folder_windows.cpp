@@ -15,7 +15,7 @@ RuntimeFolder runtime_folder() {
         return {{}, QStringLiteral("the local application data folder is unknown")};
     }
     const QString folder = QDir(QDir::fromNativeSeparators(QString::fromWCharArray(known)))
-                               .filePath(QStringLiteral("Daygild"));
+                               .filePath(QStringLiteral(DAYGILD_PRODUCT_NAME));
     CoTaskMemFree(known);
     if (!QDir().mkpath(folder)) {
         return {{}, QStringLiteral("%1 cannot be made").arg(QDir::toNativeSeparators(folder))};

@@ -4,11 +4,11 @@
 #include <QStringList>
 #include <QToolTip>
 
-namespace {
-
 QString qstring(std::string_view text) {
-    return QString::fromUtf8(text.data(), text.size());
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
+
+namespace {
 
 // The wished family where the machine has it, else the first of its stand-ins that it has. A
 // family asked for by the name of an installed one spares Qt a search for stand-ins, a sort of

@@ -12,6 +12,8 @@ inline constexpr std::string_view INTERFACE_FAMILY = "Microsoft YaHei UI";
 inline constexpr std::string_view MONEY_FAMILY = "Segoe UI Variable Display";
 
 QColor qcolor(std::string_view hex);
+// A UTF-8 text of the palette, the engine or the settings as Qt holds text.
+QString qstring(std::string_view text);
 
 // The two families, or where the machine lacks them good installed stand-ins: a CJK sans for the
 // interface texts and a display sans for the money figures.

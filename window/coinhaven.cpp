@@ -48,12 +48,8 @@ constexpr int SAVE_RETRY_MS = 50;
 constexpr int CORNERS_AFTER_START_MS = 80;
 constexpr int CORNERS_AFTER_PAGE_SWITCH_MS = 30;
 
-QString from_utf8(const std::string &text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 QString field_text(const SettingValue &value) {
-    return from_utf8(text_form(value));
+    return qstring(text_form(value));
 }
 
 // The icon ships in "assets" beside the program's own files, wherever a link to it was started.
@@ -210,15 +206,14 @@ void Coinhaven::_update_earnings() {
     const std::string end = end_var.value().toStdString();
     const RefreshView view = compute_refresh({salary, workdays, start, end}, _now());
 
-    _amount_band->show_amount(from_utf8(view.amount_text));
-    daily_var.set(from_utf8(view.daily_text));
-    status_var.set(from_utf8(view.status_text));
-    error_var.set(from_utf8(view.error_text));
-    _progress_canvas->show_progress(view.progress);
-    _progress_canvas->set_reading(view.progress * 100.0, from_utf8(percent_text(view.progress)));
-    if (_announcements.due(_amount_band->amount_text(), _progress_canvas->reading_text())) {
-        _amount_band->announce_reading();
-        _progress_canvas->announce_reading();
+    _amount_band->show_amount(qstring(view.amount_text));
+    daily_var.set(qstring(view.daily_text));
+    status_var.set(qstring(view.status_text));
+    error_var.set(qstring(view.error_text));
+    _progress_canvas->show_progress(view.progress, qstring(percent_text(view.progress)));
+    if (_announcements.due(_amount_band->amount_text(), _progress_canvas->reading()->text())) {
+        _amount_band->reading()->announce();
+        _progress_canvas->reading()->announce();
     }
     if (_sight->seen()) {
         _refresh_timer.start(REFRESH_INTERVAL_MS);
@@ -347,8 +342,8 @@ void Coinhaven::_bind_events() {
     }
     // A double click on the amount opens the settings, as the page button does.
     connect(_amount_band, &AmountBand::double_clicked, this, &Coinhaven::_toggle_page);
-    connect(_amount_band, &AmountCanvas::reading_wanted, this, &Coinhaven::_read_now);
-    connect(_progress_canvas, &ProgressCanvas::reading_wanted, this, &Coinhaven::_read_now);
+    connect(_amount_band->reading(), &CanvasReading::wanted, this, &Coinhaven::_read_now);
+    connect(_progress_canvas->reading(), &CanvasReading::wanted, this, &Coinhaven::_read_now);
     // Escape acts whichever element has the focus, the fields included. Only a fresh press
     // counts: a held key repeats, and its repeats would go on from the page it returned to (or
     // the menu it closed) and close the widget.

@@ -29,7 +29,7 @@ MainPage::MainPage(TextVariable *status, QWidget *parent) : QWidget(parent) {
 
     // The band reads as the caption above it and the amount.
     _amount_band = new AmountBand(texts::NO_AMOUNT_YET, texts::EARNED_CAPTION, this);
-    _amount_band->setObjectName(QStringLiteral("amount_canvas"));
+    _amount_band->setObjectName(QStringLiteral("amount_band"));
     place(column, _amount_band, {});
 
     auto *status_label = make_label({}, COLORS.text, caption_font, this, "status_label");

@@ -5,7 +5,7 @@
 // Every text the widget shows, in one place; the engine's figures and status lines are its own.
 namespace texts {
 
-inline const QString APP_NAME = QStringLiteral("Daygild");
+inline const QString APP_NAME = QStringLiteral(DAYGILD_PRODUCT_NAME);
 
 // The window's commands, on the title bar and in its menu. The page switch names the page it
 // leads to; the pin button shows the current state.

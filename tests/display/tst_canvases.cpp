@@ -71,7 +71,7 @@ class TestCanvases : public QObject {
         // Half the shift: the fill runs from 6 to 170 over the track from 6 to 334.
         progress = std::make_unique<ProgressCanvas>(nullptr);
         progress->resize(340, ProgressCanvas::HEIGHT);
-        progress->show_progress(0.5);
+        progress->show_progress(0.5, {});
         amount->installEventFilter(&log);
         progress->installEventFilter(&log);
         amount->show();
@@ -95,12 +95,12 @@ class TestCanvases : public QObject {
 
     // During a shift the fill grows at its right end; the rest of the bar stays as it is.
     void a_growing_line_repaints_around_its_end() {
-        progress->show_progress(294.0 / 328);
+        progress->show_progress(294.0 / 328, {});
         QTRY_VERIFY(log.paints > 0);
         QCOMPARE(progress->lines()[1].line, QLineF(6, 4, 300, 4));
         QTest::qWait(50);
         log.painted = {};
-        progress->show_progress(295.0 / 328);
+        progress->show_progress(295.0 / 328, {});
         QTRY_VERIFY(!log.painted.isEmpty());
         QVERIFY(log.painted.contains(QPoint(301, 4)));
         QVERIFY(QRect(296, 0, 10, 8).contains(log.painted.boundingRect()));
@@ -180,10 +180,10 @@ class TestCanvases : public QObject {
                 amount->set_polygon_points(star, display::_star_points(100, 50, 2));
                 break;
             case Change::SameLine:
-                progress->show_progress(0.5);
+                progress->show_progress(0.5, {});
                 break;
             case Change::FinerThanTheRaster:
-                progress->show_progress(0.5 + 0.005 / 328);
+                progress->show_progress(0.5 + 0.005 / 328, {});
                 QCOMPARE(progress->lines()[1].line.x2(), 6 + 328 * (0.5 + 0.005 / 328));  // exact
                 break;
         }
@@ -197,8 +197,11 @@ class TestCanvases : public QObject {
         AmountBand band(QStringLiteral("¥0.00"), QStringLiteral("今天已经赚到"), nullptr);
         band.resize(354, AmountCanvas::HEIGHT);
         band.show_frame(1);
+        // The band paints nothing itself: its canvas paints the items.
+        AmountCanvas *canvas = band.findChild<AmountCanvas *>();
+        QVERIFY(canvas);
         PaintLog band_log;
-        band.installEventFilter(&band_log);
+        canvas->installEventFilter(&band_log);
         band.show();
         QVERIFY(QTest::qWaitForWindowExposed(&band));
         QTRY_VERIFY(band_log.paints > 0);
@@ -212,8 +215,8 @@ class TestCanvases : public QObject {
 
         band.show_amount(QStringLiteral("¥229.89"));
         QTRY_VERIFY(band_log.paints > 0);
-        QCOMPARE(band.texts().back().text, "¥229.89");
-        QCOMPARE(band.reading(), "今天已经赚到 ¥229.89");
+        QCOMPARE(canvas->texts().back().text, "¥229.89");
+        QCOMPARE(band.reading()->text(), "今天已经赚到 ¥229.89");
         QTest::qWait(50);
         band_log.paints = 0;
         band.show_frame(2);
@@ -233,7 +236,8 @@ class TestCanvases : public QObject {
         AmountBand band(QStringLiteral("¥0.00"), QStringLiteral("今天已经赚到"), nullptr);
         band.resize(354, AmountCanvas::HEIGHT);
         QSignalSpy double_clicks(&band, &AmountBand::double_clicked);
-        QTest::mouseDClick(&band, button, {}, QPoint(177, 48));
+        // Where the user clicks: on the band's canvas.
+        QTest::mouseDClick(band.findChild<AmountCanvas *>(), button, {}, QPoint(177, 48));
         QCOMPARE(double_clicks.count(), heard);
     }
 };

@@ -143,7 +143,9 @@ class TestRoundedCorners : public QObject {
     }
 
     void elsewhere_than_windows_nothing_is_loaded() {
-#ifndef _WIN32
+#ifdef _WIN32
+        QSKIP("Windows has the corner functions; tst_rounded_corners_windows loads them");
+#else
         QVERIFY(!load_corner_functions());
 #endif
     }

@@ -63,13 +63,6 @@ inline bool is_percent_text(std::string_view text) {
     return integer.size() < 3 || text == "100.0%";
 }
 
-inline std::string_view phase_for(double progress) {
-    if (progress <= 0.0) {
-        return PHASE_NOT_STARTED;
-    }
-    return progress >= 1.0 ? PHASE_DONE : PHASE_EARNING;
-}
-
 // The full normal set: both amounts proper figures, the phase that belongs to the progress
 // with a percent after " · ", no error text, progress within [0, 1].
 inline bool is_normal_view(const RefreshView &view) {
@@ -77,7 +70,7 @@ inline bool is_normal_view(const RefreshView &view) {
         !is_amount_text(view.amount_text) || !is_amount_text(view.daily_text)) {
         return false;
     }
-    const std::string prefix = std::string(phase_for(view.progress)) + " · ";
+    const std::string prefix = std::string(phase_of(view.progress)) + " · ";
     return view.status_text.starts_with(prefix) &&
            is_percent_text(std::string_view(view.status_text).substr(prefix.size()));
 }

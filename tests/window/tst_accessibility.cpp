@@ -176,8 +176,8 @@ class TestAccessibility : public QObject {
     // ones; none of these changes is announced in a few seconds, at most one.
     void the_changing_figures_are_read_on_request_and_not_announced_each_time() {
         // The handler hears the canvases when they do announce.
-        amount()->announce_reading();
-        bar()->announce_reading();
+        amount()->reading()->announce();
+        bar()->reading()->announce();
         QCOMPARE(heard_count(amount(), QAccessible::NameChanged), 1);
         QCOMPARE(heard_count(bar(), QAccessible::ValueChanged), 1);
         heard.clear();

@@ -3,6 +3,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "display/amount_band.h"
 #include "display/amount_canvas.h"
 #include "display/amount_rules.h"
 #include "display/progress_canvas.h"
@@ -115,7 +116,7 @@ class TestAmountDisplay : public QObject {
         QTRY_VERIFY(widget->animation_tick() >= 3);
         const std::int64_t tick = widget->animation_tick();
         const std::vector<PolygonItem> before = amount().polygons();
-        part<AmountCanvas>(widget, "amount_canvas")->resize(width, AmountCanvas::HEIGHT);
+        part<AmountBand>(widget, "amount_band")->resize(width, AmountCanvas::HEIGHT);
         QCOMPARE(widget->animation_tick(), tick);
         QCOMPARE(texts_off_centre(amount(), center_x), QString());
         QCOMPARE(sparkles_off_the_rules(amount(), tick, center_x), QString());

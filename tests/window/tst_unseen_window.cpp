@@ -48,7 +48,7 @@ class TestUnseenWindow : public QObject {
     Moment now;
     int clock_reads = 0;
 
-    AmountBand *band() const { return part<AmountBand>(widget, "amount_canvas"); }
+    AmountBand *band() const { return part<AmountBand>(widget, "amount_band"); }
 
     void hide_it() {
         widget->hide();
@@ -86,7 +86,9 @@ class TestUnseenWindow : public QObject {
         hide_it();
         // Hours later, when the shift is nearly over: 8 of its 9 hours have passed.
         now = make_moment(2026, 12, 14, 17, 0);
-        FirstPaint amount(band(), [this] { return band()->amount_text(); });
+        // The band paints nothing itself: its canvas paints the amount.
+        FirstPaint amount(part<AmountCanvas>(widget, "amount_canvas"),
+                          [this] { return band()->amount_text(); });
         auto *status_label = part<QLabel>(widget, "status_label");
         FirstPaint status(status_label, [status_label] { return status_label->text(); });
         widget->show();
