@@ -3,7 +3,7 @@
 # license (REUSE, https://reuse.software), in the comment of its kind, where it has none yet: so
 # it can run again after other work is merged, and leaves every file with a header as it is.
 # Files that cannot carry one (pictures, JSON, the fuzzers' seeds and others read byte for byte,
-# the package's copyright file) are covered by .reuse/dep5 instead; `reuse lint` checks both.
+# the Debian source package) are covered by .reuse/dep5 instead; `reuse lint` checks both.
 # A shebang stays the first line and an XML declaration the first of its file.
 # Usage: tools/spdx-headers.sh
 set -euo pipefail
@@ -19,9 +19,10 @@ LICENSE_TAG="SPDX-License""-Identifier:"
 style_of() {
     case $1 in
         # The toolchain file's bytes key the cache of the static Windows Qt, hours of building.
-        LICENSE | LICENSES/* | .reuse/* | tools/windows/mingw-toolchain.cmake) ;;
+        LICENSE | LICENSES/* | .reuse/* | debian/* | tools/windows/mingw-toolchain.cmake) ;;
         *.sh | *.py | *.cmake | */CMakeLists.txt | CMakeLists.txt | *.supp | .gitignore | \
-            .shellcheckrc | .clang-format | *.desktop | .ci/*) echo hash ;;
+            .shellcheckrc | .clang-format | .gitattributes | *.desktop | .ci/* | \
+            tools/pbuilder-hooks/*) echo hash ;;
         *.cpp | *.h | *.c | *.rc) echo slash ;;
         *.wxs | *.xml.in | *.svg) echo xml ;;
         *.md) echo markdown ;;
