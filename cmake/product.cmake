@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Daygild developers
+# SPDX-License-Identifier: MIT
+
 # The product's names and icon sizes are written once, in tools/lib/product.sh, which the scripts
 # source; the build reads the same lines into DAYGILD_PRODUCT_NAME, DAYGILD_CHINESE_NAME,
 # DAYGILD_APP_ID and DAYGILD_ICON_SIZES, and hands the names to the code through daygild::product.

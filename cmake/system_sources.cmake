@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Daygild developers
+# SPDX-License-Identifier: MIT
+
 # The one place that chooses the operating system's files. What differs between the systems
 # lives in one file per system named after the concern's header: <concern>_posix.cpp and
 # <concern>_windows.cpp beside <concern>.h. A concern that one system alone has carries that

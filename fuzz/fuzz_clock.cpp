@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Daygild developers
+// SPDX-License-Identifier: MIT
+
 // parse_clock on any bytes: a clock that parses is in range, came from the "H:MM" grammar and
 // parses back from its own formatted forms; white space around the text changes nothing.
 #include <algorithm>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Daygild developers
+// SPDX-License-Identifier: MIT
+
 // The salary and workdays texts on any bytes: a text that parses gives a finite double that is
 // the one C's strtod finds for the same digits, its shortest form parses back to the very same
 // double, and the salary text is the workdays text with its commas taken out.

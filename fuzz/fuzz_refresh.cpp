@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Daygild developers
+// SPDX-License-Identifier: MIT
+
 // compute_refresh on any four field texts and moments. The input is the salary, workdays,
 // start and end texts and a moment, separated by NUL bytes; the moment is a count of
 // microseconds from 2026-01-01 00:00, kept within two centuries either way.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Daygild developers
+// SPDX-License-Identifier: MIT
+
 // parse_settings_text on any bytes, checked against a second, independent reading of the same
 // events and by writing the loaded texts back out:
 // - the text loads exactly when it is one JSON object by the reader's rules (no byte-order

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Daygild developers
+# SPDX-License-Identifier: MIT
+
 # The release notes (CHANGELOG.md) are the one history of the project; debian/changelog is made
 # from them. Run as a script it writes debian/changelog again:
 #   cmake -P packaging/debian_changelog.cmake

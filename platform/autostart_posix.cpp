@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Daygild developers
+// SPDX-License-Identifier: MIT
+
 // Start at login on freedesktop systems: an entry in the XDG autostart folder of the user's
 // configuration, which takes the place of one of the same name in the system's folders.
 #include <QDir>

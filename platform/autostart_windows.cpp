@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Daygild developers
+// SPDX-License-Identifier: MIT
+
 // Start at login on Windows: a value under the Run key of the user's registry, which Explorer
 // reads at every login. QSettings reaches the registry, so no Windows functions are needed.
 #include <QDir>

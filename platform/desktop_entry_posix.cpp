@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Daygild developers
+// SPDX-License-Identifier: MIT
+
 #include "platform/desktop_entry_posix.h"
 
 #include <QLatin1StringView>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Daygild developers
+// SPDX-License-Identifier: MIT
+
 #include "platform/display_server.h"
 
 // Windows always has its one display server.

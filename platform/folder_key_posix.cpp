@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Daygild developers
+// SPDX-License-Identifier: MIT
+
 #include "platform/canonical_path.h"
 #include "platform/folder_key.h"
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Daygild developers
+// SPDX-License-Identifier: MIT
+
 #include "platform/local_clock.h"
 
 std::tm local_calendar(std::time_t seconds) {

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Daygild developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // The widget's few type sizes, in points, beside the palette: every text on screen takes its

@@ -1,4 +1,7 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Daygild developers
+# SPDX-License-Identifier: MIT
+
 """Writes the bill of materials of one artefact of a release as an SPDX 2.3 JSON document.
 
   windows ARTEFACT --components JSON --exe daygild.exe --version V --output OUT

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Daygild developers
+# SPDX-License-Identifier: MIT
+
 # Builds the portable Windows program on Debian: installs the cross tools, builds a static Qt
 # once (cached outside the tree), cross-builds Daygild and its test suites, and packs
 # build-windows/daygild-<version>-win64.zip: daygild.exe (one file, the MinGW runtime linked in),

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Daygild developers
+# SPDX-License-Identifier: MIT
+
 # Builds the Debian packages of HEAD as a distribution's build machine does: from the source
 # package, in a clean Debian 12 chroot (pbuilder) where only what debian/control's Build-Depends
 # names is installed, from Debian's archive, and where the build itself has no network. Then runs

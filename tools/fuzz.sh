@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Daygild developers
+# SPDX-License-Identifier: MIT
+
 # Builds the libFuzzer targets with clang under build-fuzz/ and runs each one from its committed
 # seed corpus for a bounded time (DAYGILD_FUZZ_SECONDS, 15 by default); non-zero on any finding.
 # shellcheck source=tools/lib/setup.sh

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Daygild developers
+# SPDX-License-Identifier: MIT
+
 # The long-run check: the widget on a real X server (Xvfb with openbox) for MINUTES minutes
 # (default 30), with the settings page opened and closed and a field edited every minute through
 # xdotool, sampling its memory and CPU every 10 s. Prints a summary; the samples go to

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Daygild developers
+# SPDX-License-Identifier: MIT
+
 # Draws the program icon, a gold coin with a yen sign and a sparkle, with ImageMagick, packs it as
 # a multi-size Windows icon and scales it to the sizes of the desktop's icon theme. The results are
 # committed, so that a build needs no ImageMagick; run this only to change them.

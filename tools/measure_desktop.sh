@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Daygild developers
+# SPDX-License-Identifier: MIT
+
 # The widget on a desktop beside the floor (bench/display/bench_floor_frames, a plain Qt program
 # that paints the same nine texts and six stars every 80 ms), all in one run on a private Xvfb:
 #   1. wake-ups per second (voluntary context switches) and CPU (ms per second), summed over all

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Daygild developers
+# SPDX-License-Identifier: MIT
+
 # Measures the widget's animation against the floor (bench/display), side by side:
 #   1. instructions per frame under callgrind, offscreen: (count at 240 frames - count at 40) / 200,
 #      so start-up cancels out and the figure repeats on a noisy machine;

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Daygild developers
+# SPDX-License-Identifier: MIT
+
 # Builds the Debian packages of HEAD from its source package (debian/, through dpkg-buildpackage:
 # the program and its -dbgsym) and checks them: the file list and control fields, the debug
 # symbols, Debian's own checks (lintian on the source and binary upload, which must find no error

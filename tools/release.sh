@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Daygild developers
+# SPDX-License-Identifier: MIT
+
 # Makes the release of one commit (HEAD unless another is given): clones it afresh into a scratch
 # folder, so that nothing of this checkout but the commit goes in, and builds there the Debian
 # packages, the program's and its debug symbols' (tools/package.sh, which also checks them and so

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Daygild developers
+# SPDX-License-Identifier: MIT
+
 # The long save checks, beyond what CI runs: the save helper killed with SIGKILL KILLS times
 # (default 1000) in the middle of saving, and FAULT_RUNS saves (default 2000) whose POSIX calls
 # fail at random through libfiu, after the fault at every call position. Prints each test's

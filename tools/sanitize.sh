@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Daygild developers
+# SPDX-License-Identifier: MIT
+
 # Builds everything with AddressSanitizer, LeakSanitizer and UndefinedBehaviorSanitizer under
 # build-sanitize/ and runs the whole test suite there; non-zero on any failure or finding.
 # shellcheck source=tools/lib/setup.sh

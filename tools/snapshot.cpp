@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Daygild developers
+// SPDX-License-Identifier: MIT
+
 // Renders the widget to a PNG without a display, at a chosen moment and with chosen settings:
 //   snapshot --out main.png [--page main|settings] [--at "2026-12-14 13:30[:SS]"]
 //            [--salary 10000] [--workdays 21.75] [--start 09:00] [--end 18:00] [--dpr 2]

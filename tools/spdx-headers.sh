@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Daygild developers
+# SPDX-License-Identifier: MIT
+
 # Gives each file that git knows and that can carry a comment a header naming its copyright and
 # license (REUSE, https://reuse.software), in the comment of its kind, where it has none yet: so
 # it can run again after other work is merged, and leaves every file with a header as it is.

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Daygild developers
+# SPDX-License-Identifier: MIT
+
 # Builds the Windows program (tools/build-windows.sh), then, under Wine on Xvfb with openbox, runs
 # every cross-built test suite through CTest, the end-to-end check of the real daygild.exe from
 # the zip and the check of the installer on a Wine prefix of its own. Non-zero on any failure;

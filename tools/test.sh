@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Daygild developers
+# SPDX-License-Identifier: MIT
+
 # Installs what is missing, builds in Release and runs every test; non-zero on any failure.
 # Arguments go on to ctest: ./tools/test.sh -R '^tst_clock$' runs one suite.
 # shellcheck source=tools/lib/setup.sh

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Daygild developers
+// SPDX-License-Identifier: MIT
+
 // Checks a screenshot of the main page as a person would look at it: the corners outside the
 // rounded region show what lies behind the window, and the caption's Chinese characters are
 // real glyphs, not the empty boxes a face without them would draw (boxes are all alike).

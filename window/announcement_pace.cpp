@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Daygild developers
+// SPDX-License-Identifier: MIT
+
 #include "window/announcement_pace.h"
 
 bool AnnouncementPace::due(const QString &amount, const QString &percent) {

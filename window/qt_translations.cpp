@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Daygild developers
+// SPDX-License-Identifier: MIT
+
 #include "window/qt_translations.h"
 
 #include <QCoreApplication>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Daygild developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // Qt's own texts, such as the entries of a field's edit menu, in Chinese like every other text

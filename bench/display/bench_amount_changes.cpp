@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Daygild developers
+// SPDX-License-Identifier: MIT
+
 // What a change of the amount costs on its canvas, painted at once as the event loop would paint
 // it: a new text within a size step (during a shift, about every 0.7 s at the default salary), a
 // new size step, and a new shade (about 8 times in 110 frames). The canvas holds the widget's

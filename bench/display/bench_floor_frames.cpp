@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Daygild developers
+// SPDX-License-Identifier: MIT
+
 // The floor for the widget's animation: a window that paints the same nine texts and six stars
 // every 80 ms and nothing else, repainting only what changed. `--frames N` stops once frame N is
 // on screen, as bench_widget_frames does.

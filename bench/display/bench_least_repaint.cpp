@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Daygild developers
+// SPDX-License-Identifier: MIT
+
 // The least a Qt window can do at the widget's pace, as a reference for its CPU while shown: every
 // 80 ms it repaints one star's box with the background and nothing else, and four times a second
 // a second timer wakes it for nothing, as the widget's refresh does. Whatever the widget spends

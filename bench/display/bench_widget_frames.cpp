@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Daygild developers
+// SPDX-License-Identifier: MIT
+
 // The real widget, animating: `bench_widget_frames --frames N` runs exactly N animation frames,
 // with the refreshes that fall in that time, through the event loop and exits. Counting the
 // instructions of two runs (N = 240 and N = 40) gives the cost of one frame without start-up.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Daygild developers
+// SPDX-License-Identifier: MIT
+
 // How long programs take from exec to their first picture on an X server, and how much memory
 // each then holds: bench_first_window RUNS -- PROGRAM_A ARGS... -- PROGRAM_B ARGS... [-- ...]
 //

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Daygild developers
+// SPDX-License-Identifier: MIT
+
 // The installer's custom action CloseWidgets, run before it replaces or removes daygild.exe: asks
 // every widget started from that file (the property INSTALLEDEXE) to close, as its close button
 // would (WM_CLOSE; the widget saves its settings and ends), and waits until they have ended, so

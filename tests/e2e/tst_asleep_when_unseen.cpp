@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Daygild developers
+// SPDX-License-Identifier: MIT
+
 // The real program on an X server of its own: while nobody can see its window (minimised, on
 // another desktop, covered whole by another window, with openbox and without a window manager)
 // no timer wakes it; seen again, it runs as before, whatever changed of the window meanwhile. A

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Daygild developers
+// SPDX-License-Identifier: MIT
+
 // The real program's command line, with no display at all: --help and --version answer and end
 // without one, a mistake is named in one line with exit status 2 before any display is tried,
 // and Qt's own options still reach Qt, -platform among them choosing where the widget runs.

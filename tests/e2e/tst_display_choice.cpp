@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Daygild developers
+// SPDX-License-Identifier: MIT
+
 // The real program where it has no display to show itself on, X11 or Wayland, or is asked for a
 // Qt platform that is not installed or cannot start here: one line that says why, exit status
 // 2, never Qt's abort. A list of platforms with one that works still runs.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Daygild developers
+// SPDX-License-Identifier: MIT
+
 // The real program when its X server ends under it, within the 400 ms in which an edit waits to
 // be saved: Qt's X11 platform ends the program at once with status 1, and the edit is in the
 // file all the same. On an X server of its own per case, with openbox, driven with xdotool.

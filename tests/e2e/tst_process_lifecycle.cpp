@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Daygild developers
+// SPDX-License-Identifier: MIT
+
 // The real program as a process among others: one widget per settings folder whatever the
 // environment of a start, a second start that brings the first one back, lock files left behind,
 // where the lock lies, a first one that cannot answer and hands over once it runs again, and the

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Daygild developers
+# SPDX-License-Identifier: MIT
+
 """Reads the real program as a screen reader does: on an X server of its own (Xvfb), inside a
 D-Bus session of its own with the accessibility bus, through AT-SPI. It walks the widget's tree,
 prints it, and checks that the amount, the bar, the title buttons and the four fields read as what

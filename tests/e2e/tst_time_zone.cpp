@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Daygild developers
+// SPDX-License-Identifier: MIT
+
 // The real program while the system's time zone changes under it, as on a laptop that travels
 // or a desktop that sets its zone itself: in a private mount namespace, one zone file and then
 // another is bound over /etc/localtime while the widget runs.

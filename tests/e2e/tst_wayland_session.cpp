@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Daygild developers
+// SPDX-License-Identifier: MIT
+
 // The real program on native Wayland (only WAYLAND_DISPLAY, no DISPLAY), in weston's headless
 // compositor: ended by a signal once its window is shown, it saves the place and the on-top
 // state that the file held, which the next start on X11 or XWayland opens with.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Daygild developers
+// SPDX-License-Identifier: MIT
+
 // Runs the real program on an X server of its own with openbox and drives it with xdotool.
 // Every wait is bounded; every process started here is ended here.
 #include <QElapsedTimer>

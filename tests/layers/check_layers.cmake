@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Daygild developers
+# SPDX-License-Identifier: MIT
+
 # Fails when a file of one floor includes a header of a floor it may not stand on (the house is
 # built bottom-up, and an include that runs up a floor would tie a lower floor to a higher one),
 # or when code outside platform/ asks which system it is built for: that choice is made once, by

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Daygild developers
+// SPDX-License-Identifier: MIT
+
 // The start-at-login entry on freedesktop systems: where it is written, that a desktop reads it
 // as meant (checked by desktop-file-validate and by GLib's own launcher), how entries written by
 // others count, and that a failed write leaves the entry as it was.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Daygild developers
+// SPDX-License-Identifier: MIT
+
 // The start-at-login value in the user's registry on Windows: the switch writes and removes it,
 // and reads back what others wrote, Task Manager's own switch included. The registry is checked
 // and changed from outside with the system's reg.exe, which Wine has too. The test works on the

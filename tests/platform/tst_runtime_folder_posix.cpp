@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Daygild developers
+// SPDX-License-Identifier: MIT
+
 // Where the locks of running widgets lie on POSIX systems: a folder of the widget's own in the
 // shared temporary folder, with or without a session folder for the user; never one that
 // another user could write in, and never by what the environment of a start says. The shared

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Daygild developers
+// SPDX-License-Identifier: MIT
+
 // Where the locks of running widgets lie on Windows: a folder of the widget's own in the user's
 // local application data, found as the system's known folder, the same whatever %TEMP%, %TMP%
 // or %LOCALAPPDATA% say in a start.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Daygild developers
+// SPDX-License-Identifier: MIT
+
 // The guard that keeps one widget per settings folder, within one process: the lock and the
 // request files behave the same between objects here as between programs, which the end-to-end
 // suite shows with the real one. A running widget answers from a thread with an event loop of its

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Daygild developers
+// SPDX-License-Identifier: MIT
+
 // What the window system tells a window that cannot be seen, handed to the watcher as the system
 // hands it over: X11's VisibilityNotify on Linux, the session and power messages on Windows.
 // Which states a real X server reports, under a window manager and without one, the end-to-end

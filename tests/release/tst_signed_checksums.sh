@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Daygild developers
+# SPDX-License-Identifier: MIT
+
 # The signed checksums of a release, made as tools/release.sh --sign makes them, on a few small
 # files and a key made for the test alone: a user's check passes on the release as written, and
 # fails once one byte of a file, of the list or of its signature has changed, or with another

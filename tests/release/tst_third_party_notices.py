@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Daygild developers
+# SPDX-License-Identifier: MIT
+
 """The third-party notices of the Windows program (tools/windows/third_party_notices.py) on a
 small linker map and a small Qt source of its own: what is linked decides what is listed, down
 to single members of an archive; something linked that the table does not claim stops the

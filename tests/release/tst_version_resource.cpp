@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Daygild developers
+// SPDX-License-Identifier: MIT
+
 // daygild.exe as Windows reads it: the version information that Explorer shows under
 // Properties > Details, read back through the system's own version functions, and the PE header
 // with no build time in it and with ASLR, high-entropy ASLR and DEP on.

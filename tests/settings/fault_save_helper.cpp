@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Daygild developers
+// SPDX-License-Identifier: MIT
+
 // Saves settings through save_settings_file while libfiu makes POSIX calls of that one save
 // fail, for tst_save_faults. Runs with libfiu's POSIX wrappers preloaded (LD_PRELOAD of
 // fiu_posix_preload.so), which ask this program's callback before each wrapped call.

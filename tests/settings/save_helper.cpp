@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Daygild developers
+// SPDX-License-Identifier: MIT
+
 // Saves settings through save_settings_file for the crash-safety tests:
 //   save_helper ROOT loop         saves the small and the large settings in turn until killed,
 //                                 saying "saving" once the first save is on disk;

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Daygild developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // The user a save test saves as, so that folder permissions count: root may write anywhere, so

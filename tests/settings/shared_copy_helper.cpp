@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Daygild developers
+// SPDX-License-Identifier: MIT
+
 // A running copy (running_copy.h) in a process of its own, for the tests that stall or stop one
 // copy in the middle of its work. It follows lines on standard input and answers each with one
 // line:

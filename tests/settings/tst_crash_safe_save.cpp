@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Daygild developers
+// SPDX-License-Identifier: MIT
+
 // A save cut short at any moment leaves the settings file whole: killed with SIGKILL in the
 // middle of a burst of saves, stopped by a file-size limit part way through the file, or
 // refused by a full disk.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Daygild developers
+// SPDX-License-Identifier: MIT
+
 // A failed save says why on standard error in one language, English, whatever the locale and
 // the catalogue of Qt's texts the program loads (Qt's Chinese one, into which Qt's own words for
 // some errors are translated): the system's words in the C locale.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Daygild developers
+// SPDX-License-Identifier: MIT
+
 // Every kind of file the loader can meet in the settings folder: each one loads or falls back
 // to the next candidate without a crash, and whatever loads shows either proper figures or the
 // error state.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Daygild developers
+// SPDX-License-Identifier: MIT
+
 // Something other than a regular file standing for the settings file (a named pipe, a socket, a
 // device, a folder), itself or at the end of a link, is the user's doing: a save never replaces
 // it, never opens it, and fails saying why. Run as root (CI), a save through a link to a null

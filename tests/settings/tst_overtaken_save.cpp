@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Daygild developers
+// SPDX-License-Identifier: MIT
+
 // A copy that stalls or stops in the middle of its work, while the file changes under it: in a
 // save held in fsync by a hung disk (strace holds it), or with an edit not saved yet when it was
 // stopped (SIGSTOP). What changed meanwhile, by the copy that took over or by hand, is never

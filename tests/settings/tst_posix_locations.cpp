@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Daygild developers
+// SPDX-License-Identifier: MIT
+
 // Where the settings go on a POSIX system when its usual signs are missing: a start without HOME,
 // and a settings file or a settings folder that is a symbolic link into a folder that is not there
 // yet.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Daygild developers
+// SPDX-License-Identifier: MIT
+
 // The settings hold the salary: what a save makes is for its user alone whatever the umask, and a
 // symbolic link that another user put in the way is never followed, so that nobody else who may
 // write to the settings folder can make the next save write over another file of the user's.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Daygild developers
+// SPDX-License-Identifier: MIT
+
 // Real saves whose POSIX calls fail, through libfiu's preloaded wrappers: one call at a time at
 // every position with each of four errors, and many calls at random. After each faulted save
 // the settings file holds the old text or the new one, whole; the saving process is still

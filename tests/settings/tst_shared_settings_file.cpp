@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Daygild developers
+// SPDX-License-Identifier: MIT
+
 // The settings file is the user's and may change behind a running copy's back: another copy of
 // the program saves into it, the user edits it by hand. A save merges member by member before it
 // replaces the file, under a lock on the folder; a usable change is taken at once.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Daygild developers
+// SPDX-License-Identifier: MIT
+
 // A settings file that the loader cannot use is kept beside it before a save replaces it: whatever
 // its size, with its permission bits, under a name of its own that never takes another file's
 // place, and only the newest few of them stay, whatever the clock said when they were made.

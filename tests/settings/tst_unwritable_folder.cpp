@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Daygild developers
+// SPDX-License-Identifier: MIT
+
 // A settings folder that its user may not write to, holding a settings file that the user may
 // write: the save cannot make a temporary file there, so it rewrites the file in place. The folder
 // that counts is the one holding the file a link names, wherever the link is.

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Daygild developers
+# SPDX-License-Identifier: MIT
+
 # debian_mirror (tools/lib/packages.sh), which gives the clean chroot this machine's Debian mirror:
 # apt folders as machines have them, one-line and deb822, with the sources that must not be taken
 # (a deb-src entry, another suite, another vendor's repository) ahead of the right one.

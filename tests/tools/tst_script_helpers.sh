@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Daygild developers
+# SPDX-License-Identifier: MIT
+
 # The helpers of tools/lib as the scripts use them. Each case writes a small script that sources
 # tools/lib/setup.sh, runs it, and looks at what it did and what it left behind: the cleanup list
 # however the script ends, the programs it started, bounded waits, what a failure shows, X servers

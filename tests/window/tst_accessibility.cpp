@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Daygild developers
+// SPDX-License-Identifier: MIT
+
 // What a screen reader gets from the widget through Qt's accessibility interface: the painted
 // amount and bar read as text and as a progress indicator, the fields by their captions, the
 // title buttons by what they do; and that the changing figures are announced at a slow pace

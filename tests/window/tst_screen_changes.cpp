@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Daygild developers
+// SPDX-License-Identifier: MIT
+
 // The widget while the screens change under it: a monitor pulled out, a screen made smaller.
 // Qt's offscreen platform is given new screens at run time, as the window system would tell of
 // them; the widget must stay within reach and save where it went.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Daygild developers
+// SPDX-License-Identifier: MIT
+
 // The widget shares its settings file with the user's editor and with another copy of the
 // program (one that hung at start while a second one came up): a save keeps what changed in the
 // file and not in the widget, the fields show it, and a hand edit shows at once.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Daygild developers
+// SPDX-License-Identifier: MIT
+
 // The widget while nobody sees it, on the offscreen platform, which takes a hidden window for not
 // exposed as X11 takes a minimised one: no refresh and no animation frame while hidden, the
 // figures of the moment in the first picture shown again, and a save asked for before on time.

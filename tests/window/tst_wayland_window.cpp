@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Daygild developers
+// SPDX-License-Identifier: MIT
+
 // On native Wayland the compositor places the window and keeps no window on top, and the window
 // never learns where it stands: the widget saves the place and the on-top state that the file
 // holds, takes a hand edit of them, and its pin says that on-top is not available. The widget

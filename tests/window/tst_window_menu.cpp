@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Daygild developers
+// SPDX-License-Identifier: MIT
+
 // The window's one context menu: where a right click and the keyboard open it, its four entries
 // (the page switch, 置顶, 开机启动, 退出) and what each does, that the entries and the title
 // buttons show the same actions, and that dragging, the double-click on the amount and Escape

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Daygild developers
+// SPDX-License-Identifier: MIT
+
 // 开机启动 in the window's menu on a freedesktop system: the entry writes and removes the XDG
 // start-at-login entry, shows what is on disk each time the menu opens, changes made elsewhere
 // included, and a failed write changes nothing.

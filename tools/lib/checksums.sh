@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Daygild developers
+# SPDX-License-Identifier: MIT
+
 # shellcheck shell=bash
 # The checksums of a release: SHA256SUMS of every file in its folder, checked once written, and
 # signed with minisign, so that a download can be traced to the project's key and not only to a

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Daygild developers
+# SPDX-License-Identifier: MIT
+
 # shellcheck shell=bash
 # One list of what to undo when the script ends, and one EXIT trap that undoes it, the last added
 # first: each helper that starts a process or makes a folder adds its own undoing, so a script

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Daygild developers
+# SPDX-License-Identifier: MIT
+
 # shellcheck shell=bash
 # The Debian packages a script needs: installed where they are missing, through apt-get as root,
 # once the package system is free.

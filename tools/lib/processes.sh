@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Daygild developers
+# SPDX-License-Identifier: MIT
+
 # shellcheck shell=bash
 # The programs a script starts: what each says goes to a log of its own in one folder, LOG_DIR,
 # which `fail` shows; each one still running is ended when the script ends. Waits are bounded

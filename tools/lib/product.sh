@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Daygild developers
+# SPDX-License-Identifier: MIT
+
 # shellcheck shell=bash disable=SC2034
 # The product's names and the sizes of its icon, written once: the scripts source this file, and
 # CMake reads the same lines (cmake/product.cmake). So one NAME=value a line, a list in

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Daygild developers
+# SPDX-License-Identifier: MIT
+
 # shellcheck shell=bash
 # What a script says as it goes: the step it begins, and why it gives up.
 

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Daygild developers
+# SPDX-License-Identifier: MIT
+
 # shellcheck shell=bash
 # Sourced first by every script of tools/: strict mode, the folders of the tree and the helpers,
 # one file each: the cleanup list, the product's names, the Debian packages, the build, the Debian

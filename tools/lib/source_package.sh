@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Daygild developers
+# SPDX-License-Identifier: MIT
+
 # shellcheck shell=bash
 # The Debian source package of the commit checked out (HEAD): the upstream tarball, which is what
 # `git archive` gives (debian/ is export-ignored), and the tree unpacked from it with debian/

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Daygild developers
+# SPDX-License-Identifier: MIT
+
 # Builds the per-user Windows installer from packaging/windows/daygild.wxs with wixl (Debian's
 # msitools). Usage: build-msi.sh VERSION FOLDER OUTPUT, where FOLDER holds what the zip holds:
 # daygild.exe, assets/goldmere.ico, LICENSE.txt and THIRD-PARTY-NOTICES.txt (and the marker

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Daygild developers
+# SPDX-License-Identifier: MIT
+
 # shellcheck shell=bash
 # Builds a static Qt for 64-bit Windows from Debian's own Qt source, once, into a cache outside the
 # source tree; later runs reuse it. Sourced by build-windows.sh after lib/setup.sh; sets QT_WINDOWS.

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Daygild developers
+# SPDX-License-Identifier: MIT
+
 # shellcheck shell=bash
 # The real daygild.exe at 144 dpi (150 %, the factory setting of many Windows laptops) under
 # Wine: the window is 585x378 device pixels, its border 2 px on every side, and its rounded

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Daygild developers
+# SPDX-License-Identifier: MIT
+
 # shellcheck shell=bash
 # The real daygild.exe from the zip, under Wine on Xvfb with openbox: where it opens, that it is
 # frameless and on top, a screenshot with rounded corners and real Chinese glyphs, the fonts it

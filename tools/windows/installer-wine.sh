@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Daygild developers
+# SPDX-License-Identifier: MIT
+
 # shellcheck shell=bash
 # The installer under Wine, on a fresh Wine prefix of its own: a silent install of an older
 # version (files, Start menu shortcut, uninstall entry), the installed daygild.exe showing its

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Daygild developers
+# SPDX-License-Identifier: MIT
+
 # shellcheck shell=bash
 # Fetches what the third-party notices of the Windows program are made from: Qt's own
 # qt_attribution.json files, the license texts they name, and Qt's LICENSES folder, out of Debian's

@@ -1,4 +1,7 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Daygild developers
+# SPDX-License-Identifier: MIT
+
 """Writes THIRD-PARTY-NOTICES.txt for daygild.exe, which links Qt, the libraries Qt bundles, Qt's
 plug-ins and the MinGW-w64 and GCC runtimes statically.
 

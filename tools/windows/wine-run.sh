@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Daygild developers
+# SPDX-License-Identifier: MIT
+
 # Runs a Windows program under Wine in the given Wine prefix; CTest runs every cross-built suite
 # through it. Usage: wine-run.sh PREFIX PROGRAM [ARGUMENTS...]. Exits with the program's status.
 set -euo pipefail
