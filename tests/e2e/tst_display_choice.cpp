@@ -4,19 +4,54 @@
 // The real program where it has no display to show itself on, X11 or Wayland, or is asked for a
 // Qt platform that is not installed or cannot start here: one line that says why, exit status
 // 2, never Qt's abort. A list of platforms with one that works still runs.
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLibraryInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
+#include <cstring>
 
 #include "platform/runtime_folder.h"
 #include "test_files.h"
 #include "x_session.h"
 
 namespace {
+
+// A socket where a compositor would listen: enough for libwayland's connection to succeed, so
+// that what the program finds missing is Qt's plug-in alone.
+class ListeningSocket {
+  public:
+    explicit ListeningSocket(const QString &path) : _descriptor(socket(AF_UNIX, SOCK_STREAM, 0)) {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray name = QFile::encodeName(path);
+        std::memcpy(address.sun_path, name.constData(),
+                    std::min<size_t>(name.size(), sizeof(address.sun_path) - 1));
+        _listening =
+            _descriptor >= 0 &&
+            bind(_descriptor, reinterpret_cast<sockaddr *>(&address), sizeof(address)) == 0 &&
+            listen(_descriptor, 4) == 0;
+    }
+    ~ListeningSocket() {
+        if (_descriptor >= 0) {
+            close(_descriptor);
+        }
+    }
+    ListeningSocket(const ListeningSocket &) = delete;
+    ListeningSocket &operator=(const ListeningSocket &) = delete;
+    bool listening() const { return _listening; }
+
+  private:
+    int _descriptor;
+    bool _listening = false;
+};
 
 // A display number no server of this machine uses: its socket is not there.
 QString unused_display() {
@@ -105,6 +140,39 @@ class TestDisplayChoice : public QObject {
             qPrintable(message));
         // Nothing written: the settings folder is not even made.
         QVERIFY(!QDir(appdata.filePath("Goldmere")).exists());
+    }
+
+    // A Wayland session whose user lacks only the package of Qt's Wayland platform: the plug-ins
+    // are hidden from the program by an empty folder mounted over theirs, in a mount namespace
+    // of its own.
+    void a_wayland_session_without_the_plugin_is_told_the_package() {
+        if (geteuid() != 0 || QProcess::execute("unshare", {"-m", "true"}) != 0) {
+            QSKIP("hiding Qt's plug-ins needs root and unshare -m");
+        }
+        const QTemporaryDir appdata;
+        const QTemporaryDir no_plugins;
+        const ListeningSocket compositor(appdata.filePath("wayland-78"));
+        QVERIFY(compositor.listening());
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char *name : {"DISPLAY", "QT_QPA_PLATFORM"}) {
+            environment.remove(name);
+        }
+        environment.insert("WAYLAND_DISPLAY", "wayland-78");
+        environment.insert("XDG_RUNTIME_DIR", appdata.path());
+        environment.insert("APPDATA", appdata.path());
+        const QString platforms = QLibraryInfo::path(QLibraryInfo::PluginsPath) + "/platforms";
+        Child widget("unshare",
+                     {"-m", "--propagation", "private", "sh", "-c",
+                      "mount --bind \"$0\" \"$1\" && exec \"$2\"", no_plugins.path(), platforms,
+                      DAYGILD_EXE},
+                     environment);
+        QVERIFY2(widget.process().waitForFinished(START_WAIT_MS), qPrintable(widget.said()));
+        QCOMPARE(widget.process().exitCode(), 2);
+        const QString message = QString::fromLocal8Bit(widget.standard_error());
+        QVERIFY2(
+            message.startsWith("daygild: ") && message.count('\n') == 1 &&
+                message.contains("Qt's Wayland platform plug-in is missing; install qt6-wayland"),
+            qPrintable(message));
     }
 
     // Qt aborts where none of the platforms asked for is installed or can start; the program
