@@ -9,8 +9,8 @@
 #include "engine/number_text.h"
 
 // Every change keeps the text's length and stays inside one token: hex digits of a well-formed
-// escape inside a string, exponent digits of a number outside one, or a whole number outside
-// one written out short with spaces after it. Strings are told apart as the reader does it in
+// escape inside a string, exponent digits of a number outside one, or all of a number outside
+// one, written out short with spaces after it. Strings are told apart as the reader does it in
 // every valid text; in a text that it refuses, whatever these changes touch, it still refuses
 // for the fault it had.
 namespace {
@@ -80,6 +80,7 @@ std::size_t past_escape(std::string &text, std::size_t at) {
     return at + 6;
 }
 
+// The reader's own word on the number alone; it scans a number the same way under every flag.
 bool reader_calls_too_big(std::string_view number) {
     const std::string copy(number);  // the reader's stream ends at a NUL
     rapidjson::StringStream stream(copy.c_str());
@@ -102,8 +103,9 @@ void shorten_number(std::string &text, std::size_t at, std::size_t end) {
     }
     std::array<char, 32> form{};
     const auto written =
-        std::to_chars(form.begin(), form.end(), *value, std::chars_format::scientific).ptr;
-    const auto length = static_cast<std::size_t>(written - form.begin());
+        std::to_chars(form.data(), form.data() + form.size(), *value, std::chars_format::scientific)
+            .ptr;
+    const auto length = static_cast<std::size_t>(written - form.data());
     text.replace(at, length, form.data(), length);
     std::fill(text.begin() + static_cast<std::ptrdiff_t>(at + length),
               text.begin() + static_cast<std::ptrdiff_t>(end), ' ');
