@@ -5,7 +5,8 @@
 // events and by writing the loaded texts back out:
 // - the text loads exactly when it is one JSON object by the reader's rules (no byte-order
 //   mark, no NUL, NaN / Infinity / -Infinity as the only words for numbers, no number beyond
-//   the double range, a zero with any exponent, nesting within MAX_NESTING);
+//   the double range, a zero with any exponent, a number of any length whose value is in the
+//   double range or too small for it, nesting within MAX_NESTING);
 // - each of the seven keys holds the kind and value of the last member of that name, or its
 //   default; every text is UTF-8, with U+FFFD for each surrogate escape that is not half of a
 //   pair and nothing else changed; an array or object keeps its emptiness and reads back as the
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <string>
@@ -153,11 +155,60 @@ struct EventLog : rapidjson::BaseReaderHandler<rapidjson::UTF8<>, EventLog> {
     bool EndArray(rapidjson::SizeType) { return close(); }
 };
 
-// RapidJSON refuses two things that JSON allows: a zero with an exponent past the double range
-// (0e309), which it calls too big, and a "\uD800" escape without its trailing half. This mends
-// the one place that the reader's error names, so that reading again goes on past it: the zero
-// becomes 0.0 padded with spaces, the escape U+FFFD. The loader finds these places by its own
-// scan; this reading follows RapidJSON's own word, so the two check each other.
+// The length of the JSON number that starts `text`, by the grammar of RFC 8259; 0 when none
+// does.
+std::size_t json_number_length(std::string_view text) {
+    std::size_t i = 0;
+    const auto digits = [&] {
+        const std::size_t first = i;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
+            ++i;
+        }
+        return i - first;
+    };
+    if (i < text.size() && text[i] == '-') {
+        ++i;
+    }
+    if (i < text.size() && text[i] == '0') {
+        ++i;
+    } else if (digits() == 0) {
+        return 0;
+    }
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        if (digits() == 0) {
+            return 0;
+        }
+    }
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+            ++i;
+        }
+        if (digits() == 0) {
+            return 0;
+        }
+    }
+    return i;
+}
+
+// The fewest significant digits in "%e" form that strtod reads back as `value`.
+std::string shortest_exponent_form(double value) {
+    char form[32];
+    for (int precision = 0;; ++precision) {
+        std::snprintf(form, sizeof form, "%.*e", precision, value);
+        if (std::strtod(form, nullptr) == value) {
+            return form;
+        }
+    }
+}
+
+// RapidJSON refuses two things that JSON allows: a number that it calls too big although its
+// value is a double or too small for one (0e309, or 1 with 400 zeros and e-390), and a
+// "\uD800" escape without its trailing half. This mends the one place that the reader's error
+// names, so that reading again goes on past it: the number becomes the same value in "%e" form
+// padded with spaces, the escape U+FFFD. The loader finds these places by its own scan; this
+// reading follows RapidJSON's own word, so the two check each other.
 bool mend(std::string &text, rapidjson::ParseResult error) {
     const std::size_t at = error.Offset();
     if (error.Code() == rapidjson::kParseErrorStringUnicodeSurrogateInvalid) {
@@ -167,15 +218,20 @@ bool mend(std::string &text, rapidjson::ParseResult error) {
     if (error.Code() != rapidjson::kParseErrorNumberTooBig) {
         return false;
     }
-    // The reader stopped inside the exponent of a number that is well formed so far, and
-    // strtod reads the same number to its end.
-    char *end = nullptr;
-    if (std::strtod(text.c_str() + at, &end) != 0.0) {
+    // The error names the start of the number.
+    const std::size_t length = json_number_length(std::string_view(text).substr(at));
+    if (length == 0) {
         return false;
     }
-    const auto length = static_cast<std::size_t>(end - (text.c_str() + at));
-    const std::string zero = text[at] == '-' ? "-0.0" : "0.0";
-    text.replace(at, length, zero + std::string(length - zero.size(), ' '));
+    const double value = std::strtod(text.substr(at, length).c_str(), nullptr);
+    if (std::isinf(value)) {
+        return false;
+    }
+    const std::string form = shortest_exponent_form(value);
+    if (form.size() > length) {
+        return false;
+    }
+    text.replace(at, length, form + std::string(length - form.size(), ' '));
     return true;
 }
 

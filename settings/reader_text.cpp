@@ -3,14 +3,25 @@
 
 #include "settings/reader_text.h"
 
+#include <rapidjson/reader.h>
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <optional>
 
-// Both changes keep the text's length and change only digits: hex digits of a well-formed
-// escape inside a string, exponent digits of a number outside one. Strings are told apart as
-// the reader does it in every valid text; in a text that it refuses, whatever these changes
-// touch, it still refuses for the fault it had.
+#include "engine/number_text.h"
+
+// Every change keeps the text's length and stays inside one token: hex digits of a well-formed
+// escape inside a string, exponent digits of a number outside one, or all of a number outside
+// one, written out short with spaces after it. Strings are told apart as the reader does it in
+// every valid text; in a text that it refuses, whatever these changes touch, it still refuses
+// for the fault it had.
 namespace {
+
+// DBL_MAX has 309 digits before the point. The reader builds the integer part of a number as a
+// double while it reads it and calls the number too big once that passes DBL_MAX / 10 with a
+// digit still to come, before it sees a fraction or exponent that may bring it back in range.
+constexpr std::size_t LONGEST_SAFE_INTEGER_PART = 308;
 
 bool is_digit(char c) {
     return c >= '0' && c <= '9';
@@ -72,19 +83,55 @@ std::size_t past_escape(std::string &text, std::size_t at) {
     return at + 6;
 }
 
-// Past the number that starts at `at`, outside any string; a zero's exponent becomes zeros.
+// The reader's own word on the number alone; it scans a number the same way under every flag.
+bool reader_calls_too_big(std::string_view number) {
+    const std::string copy(number);  // the reader's stream ends at a NUL
+    rapidjson::StringStream stream(copy.c_str());
+    rapidjson::BaseReaderHandler<> ignored;
+    return rapidjson::Reader().Parse(stream, ignored).Code() == rapidjson::kParseErrorNumberTooBig;
+}
+
+// The number from `at` to `end` in its shortest scientific form, which the reader takes and
+// which reads back as the same double, followed by spaces; a value too small for a double is a
+// zero of the number's sign. Left as it is when the reader takes it already or when its value is
+// beyond the double range.
+void shorten_number(std::string &text, std::size_t at, std::size_t end) {
+    const std::string_view number(text.data() + at, end - at);
+    if (!reader_calls_too_big(number)) {
+        return;
+    }
+    const auto value = parse_number(number);
+    if (!value) {
+        return;
+    }
+    std::array<char, 32> form{};
+    const auto written =
+        std::to_chars(form.data(), form.data() + form.size(), *value, std::chars_format::scientific)
+            .ptr;
+    const auto length = static_cast<std::size_t>(written - form.data());
+    text.replace(at, length, form.data(), length);
+    std::fill(text.begin() + static_cast<std::ptrdiff_t>(at + length),
+              text.begin() + static_cast<std::ptrdiff_t>(end), ' ');
+}
+
+// Past the number that starts at `at`, outside any string; a zero's exponent becomes zeros,
+// and a well-formed number whose integer part the reader calls too big is shortened.
 std::size_t past_number(std::string &text, std::size_t at) {
     std::size_t i = at;
     bool zero = true;
+    bool well_formed = true;
     const auto skip_digits = [&] {
+        const std::size_t first = i;
         for (; i < text.size() && is_digit(text[i]); ++i) {
             zero = zero && text[i] == '0';
         }
+        well_formed = well_formed && i > first;
+        return i - first;
     };
     if (text[i] == '-') {
         ++i;
     }
-    skip_digits();
+    const std::size_t integer_digits = skip_digits();
     if (i < text.size() && text[i] == '.') {
         ++i;
         skip_digits();
@@ -98,10 +145,14 @@ std::size_t past_number(std::string &text, std::size_t at) {
         while (i < text.size() && is_digit(text[i])) {
             ++i;
         }
+        well_formed = well_formed && i > exponent;
         if (zero) {
             std::fill(text.begin() + static_cast<std::ptrdiff_t>(exponent),
                       text.begin() + static_cast<std::ptrdiff_t>(i), '0');
         }
+    }
+    if (!zero && well_formed && integer_digits > LONGEST_SAFE_INTEGER_PART) {
+        shorten_number(text, at, i);
     }
     return i;
 }

@@ -148,6 +148,11 @@ void TestHostileSettings::hostile_file_data() {
         QTest::addRow("salary %s", number)
             << object_with("monthly_salary", number) << outcome.first << outcome.second;
     }
+    const QByteArray one_and_400_zeros = "1" + QByteArray(400, '0');
+    QTest::newRow("salary 1 with 400 zeros and e-396")
+        << object_with("monthly_salary", one_and_400_zeros + "e-396") << true << true;
+    QTest::newRow("salary 1 with 400 zeros and e-90")
+        << object_with("monthly_salary", one_and_400_zeros + "e-90") << false << true;
     QTest::newRow("daily salary past the double range")
         << QByteArray("{\"monthly_salary\": 1e308, \"workdays\": 0.5}") << true << false;
     QTest::newRow("workdays 4.9e-324") << object_with("workdays", "4.9e-324") << true << false;

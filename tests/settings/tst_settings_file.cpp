@@ -171,6 +171,63 @@ class TestSettingsFile : public QObject {
         }
     }
 
+    // RapidJSON calls a number too big once its integer part passes the double range, before it
+    // reads the exponent that may bring it back in; what counts is the number's value.
+    void numbers_with_a_long_integer_part_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("loads");
+        QTest::addColumn<QString>("y");  // text form of y when it loads, always a fractional one
+
+        const QByteArray one_and_400_zeros = "1" + QByteArray(400, '0');
+        const auto with_y = [](const QByteArray &number) {
+            return "{\n  \"monthly_salary\": \"12000\",\n  \"x\": 100,\n  \"y\": " + number +
+                   ",\n  \"topmost\": true\n}\n";
+        };
+        QTest::newRow("back in range: 1e10")
+            << with_y(one_and_400_zeros + "e-390") << true << "10000000000.0";
+        QTest::newRow("negative, back in range")
+            << with_y("-" + one_and_400_zeros + "e-390") << true << "-10000000000.0";
+        QTest::newRow("with a fraction, back in range")
+            << with_y("25" + QByteArray(400, '0') + ".5e-401") << true << "2.5";
+        QTest::newRow("too small for a double")
+            << with_y("-" + one_and_400_zeros + "e-800") << true << "-0.0";
+        QTest::newRow("inside an array")
+            << with_y("[" + one_and_400_zeros + "E-398, 1]") << true << "[100.0,1]";
+        QTest::newRow("a far negative exponent, as a fuzzer wrote it")
+            << QByteArray(
+                   "{\n  \"morkdays\": \"21.75\",\n  \"star4_timj\":0,\n  \"y\": "
+                   "611111111111111111111111111111111000000000000000000000000000000000000000"
+                   "000000000000000000000000000000000000000000000000000000000000000000000000"
+                   "000000000000000000000000036479080000000000000000000000000000000000000000"
+                   "000000000000000000000000000000000000000000000000000000000000000000000000"
+                   "00000000000000000000000000000000000000003647908258465980796e-"
+                   "2147111111111110000,\n  \"topmost\": true\n}")
+            << true << "0.0";
+        QTest::newRow("still past the double range: 1e310")
+            << with_y(one_and_400_zeros + "e-90") << false << "";
+        QTest::newRow("negative, still past the double range")
+            << with_y("-" + one_and_400_zeros + "e-90") << false << "";
+        QTest::newRow("no digit after the point")
+            << with_y(one_and_400_zeros + ".e-390") << false << "";
+        QTest::newRow("no digit in the exponent")
+            << with_y(one_and_400_zeros + "e-") << false << "";
+        QTest::newRow("a leading zero") << with_y("0" + one_and_400_zeros + "e-390") << false << "";
+        QTest::newRow("followed by a letter")
+            << with_y(one_and_400_zeros + "e-390x") << false << "";
+    }
+    void numbers_with_a_long_integer_part() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, loads);
+        QFETCH(QString, y);
+        const auto record = parse_settings_text(std::string_view(bytes.data(), bytes.size()));
+        QCOMPARE(record.has_value(), loads);
+        if (record) {
+            QCOMPARE(qs(::text_form(record->y)), y);
+            QCOMPARE(whole_number(record->y), std::nullopt);
+            QCOMPARE(std::get<bool>(record->topmost), true);
+        }
+    }
+
     void whole_numbers_stay_apart_from_fractional_ones() {
         const auto record = parse_settings_text(
             "{\"x\": 100, \"y\": 100.0, \"topmost\": 1e2, \"extra\": {\"a\": [1]}, \"z\": -1200}");
