@@ -4,6 +4,7 @@
 #include "platform/single_instance.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -39,7 +40,7 @@ SingleInstance::SingleInstance(const QString &settings_folder, RuntimeFolder run
       _name(_runtime.path.isEmpty() ? QString() : runtime_name(settings_folder)),
       _lock_file(_file(QStringLiteral(".lock"))),
       _lock(_lock_file) {
-    connect(&_watcher, &QFileSystemWatcher::directoryChanged, this, &SingleInstance::_check);
+    connect(&_watcher, &QFileSystemWatcher::fileChanged, this, &SingleInstance::_check);
 }
 
 SingleInstance::Start SingleInstance::claim() {
@@ -86,14 +87,23 @@ QString SingleInstance::_file(const QString &suffix) const {
 
 // A request file of this start's own, so that the requests of starts that wait at the same time
 // never stand for one another. It appears whole, by a rename, so the running widget never finds
-// it still open.
+// it still open. The running widget hears of it by the lock file, the one file it watches: a new
+// time on it wakes that widget alone, where a change of the folder would wake the widgets of every
+// settings folder of the user.
 QString SingleInstance::_leave_request() const {
     static std::atomic<int> requests_made = 0;
     const QString request = _file(QStringLiteral("-%1-%2.request")
                                       .arg(QCoreApplication::applicationPid())
                                       .arg(++requests_made));
     QSaveFile file(request);
-    return file.open(QIODevice::WriteOnly) && file.commit() ? request : QString();
+    if (!file.open(QIODevice::WriteOnly) || !file.commit()) {
+        return {};
+    }
+    QFile lock(_lock_file);
+    if (lock.open(QIODevice::ReadWrite | QIODevice::ExistingOnly)) {
+        lock.setFileTime(QDateTime::currentDateTimeUtc(), QFileDevice::FileModificationTime);
+    }
+    return request;
 }
 
 // The running widget answers by taking the request. Whoever removes the request has it: a
@@ -111,25 +121,29 @@ bool SingleInstance::_answered(const QString &request) const {
     return true;
 }
 
-// The folder is watched from here on, so that no request lies unnoticed and a take-over reaches
-// this widget as soon as it runs again, however long it was stopped. Requests that starts left
-// for the widget this one replaced, and any change before the watch, are seen once events run.
+// The lock file is watched from here on, so that no request lies unnoticed and a take-over (which
+// removes the file this widget locked) reaches this widget as soon as it runs again, however long
+// it was stopped. Requests that starts left for the widget this one replaced, and any change
+// before the watch, are seen once events run.
 void SingleInstance::_hold() {
-    _watcher.addPath(_runtime.path);
+    _watcher.addPath(_lock_file);
     QMetaObject::invokeMethod(this, &SingleInstance::_check, Qt::QueuedConnection);
 }
 
-// Every change in the runtime folder comes here, the files of other settings folders' widgets
-// included. Removing a request is what takes it: one raise for all the requests taken at once,
-// however many changes announce them.
+// A new time on the lock file (a request), its removal (a take-over, or a clean-up of the
+// temporary folder) come here. Removing a request is what takes it: one raise for all the
+// requests taken at once, however many changes announce them.
 void SingleInstance::_check() {
     if (!_still_holds()) {
-        _watcher.removePaths(_watcher.directories());
+        _watcher.removePaths(_watcher.files());
         allow_foreground_handover(_lock.holder());
         _leave_request();
         emit superseded();
         return;
     }
+    // A lock file made again is a new file, which the watch of the old one does not see.
+    _watcher.removePaths(_watcher.files());
+    _watcher.addPath(_lock_file);
     const QDir folder(_runtime.path);
     bool taken = false;
     for (const QString &request :

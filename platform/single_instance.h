@@ -13,14 +13,16 @@
 // One widget per settings folder: two would each keep their own edits and the one closed last
 // would overwrite the other's. The widget that runs holds a lock named after the settings folder
 // in the user's runtime folder; a later start asks it to the front by leaving a request file of
-// its own beside the lock, which the running widget watches for and takes, and steps aside. Both
+// its own beside the lock and giving the lock file a new time, and steps aside once the running
+// widget took the request. The running widget watches its lock file alone, so that the starts
+// and ends of the widgets of other settings folders never wake it. Both
 // lie outside the settings folder, so that it stays untouched until the first save and the guard
 // holds even when the user deletes it. Files only, so that it works with QtCore alone, wherever
 // the widget builds.
 //
 // A widget that does not answer (stopped, hung, or still starting on a slow machine) cannot keep
 // the user from the widget: after ANSWER_WAIT_MS the later start takes the lock over and runs.
-// The widget that did not answer sees the change in the runtime folder as soon as it runs again,
+// The widget that did not answer sees its lock file gone as soon as it runs again,
 // hands over to the newer one and closes, so that in the end one widget stays.
 class SingleInstance : public QObject {
     Q_OBJECT

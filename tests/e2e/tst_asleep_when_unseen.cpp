@@ -161,6 +161,39 @@ class TestAsleepWhenUnseen : public QObject {
         check_asleep_then_awake([&] { xdotool({"windowactivate", window}); });
     }
 
+    // Widgets of other settings folders start and end beside it, as other users of the machine's
+    // account and the suites beside this one do: none of that is this widget's business, and
+    // none of it wakes it.
+    void asleep_while_widgets_of_other_folders_come_and_go() {
+        start_widget({});
+        xdotool({"windowminimize", window});
+        qint64 last = 0;
+        QVERIFY2(falls_asleep(last),
+                 qPrintable(QStringLiteral("%1 wake-ups in the last second unseen\n").arg(last) +
+                            said()));
+        constexpr int OTHERS = 5;
+        const qint64 before = switches();
+        for (int other = 0; other < OTHERS; ++other) {
+            QTemporaryDir other_appdata;
+            QProcessEnvironment environment = x11.environment();
+            environment.insert("APPDATA", other_appdata.path());
+            environment.insert("QT_QPA_PLATFORM", "offscreen");
+            Child copy(DAYGILD_EXE, {}, environment);
+            // Time to take its own folder's lock; ended, it saves on its way out.
+            QTest::qWait(600);
+            copy.process().terminate();
+            QVERIFY2(copy.process().waitForFinished(START_WAIT_MS), qPrintable(copy.said()));
+            QVERIFY2(QFile::exists(other_appdata.filePath("Goldmere/settings.json")),
+                     qPrintable(copy.said()));
+        }
+        const qint64 woken = switches() - before;
+        QVERIFY2(woken <= OTHERS / 2,
+                 qPrintable(QStringLiteral("%1 wake-ups while %2 other widgets came and went\n")
+                                .arg(woken)
+                                .arg(OTHERS) +
+                            said()));
+    }
+
     void on_another_desktop() {
         start_widget({});
         xdotool({"set_desktop", "1"});
