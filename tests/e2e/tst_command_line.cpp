@@ -12,8 +12,8 @@
 #include <QTest>
 #include <csignal>
 
-#include "platform/runtime_folder.h"
 #include "test_files.h"
+#include "widget_lock.h"
 #include "x_session.h"
 
 namespace {
@@ -26,18 +26,6 @@ QProcessEnvironment without_display(const QString &appdata) {
     }
     environment.insert("APPDATA", appdata);
     return environment;
-}
-
-// Whether the process holds a widget's lock: the user's runtime folder keeps one file per settings
-// folder, which holds the process id of the widget that has it.
-bool holds_a_lock(qint64 pid) {
-    const QDir folder(runtime_folder().path);
-    for (const QString &name : folder.entryList({"daygild-*.lock"}, QDir::Files)) {
-        if (read_file(folder.filePath(name)).trimmed() == QByteArray::number(pid)) {
-            return true;
-        }
-    }
-    return false;
 }
 
 }  // namespace
@@ -101,7 +89,7 @@ class TestCommandLine : public QObject {
                  qPrintable(program.said()));
         // It never got as far as the widget: no settings folder, no lock.
         QVERIFY(!QDir(appdata.filePath("Goldmere")).exists());
-        QVERIFY(!holds_a_lock(pid));
+        QVERIFY(!holds_a_widget_lock(pid));
     }
 
     // Qt's options go on to Qt; -platform offscreen runs the widget without any display, and
@@ -119,7 +107,8 @@ class TestCommandLine : public QObject {
         Child widget(DAYGILD_EXE, arguments, without_display(appdata.path()));
         const qint64 pid = widget.process().processId();
         // The lock is taken once the widget's signals are set up and Qt has started.
-        QVERIFY2(wait_until([&] { return holds_a_lock(pid) || !widget.running(); }, START_WAIT_MS),
+        QVERIFY2(wait_until([&] { return holds_a_widget_lock(pid) || !widget.running(); },
+                            START_WAIT_MS),
                  qPrintable(widget.said()));
         QVERIFY2(widget.running(), qPrintable(widget.said()));
         ::kill(pid_t(widget.process().processId()), SIGTERM);
@@ -146,7 +135,8 @@ class TestCommandLine : public QObject {
         }
         Child widget(DAYGILD_EXE, {"-platform", "offscreen"}, environment);
         const qint64 pid = widget.process().processId();
-        QVERIFY2(wait_until([&] { return holds_a_lock(pid) || !widget.running(); }, START_WAIT_MS),
+        QVERIFY2(wait_until([&] { return holds_a_widget_lock(pid) || !widget.running(); },
+                            START_WAIT_MS),
                  qPrintable(widget.said()));
         QVERIFY2(widget.running(), qPrintable(widget.said()));
         ::kill(pid_t(pid), SIGTERM);

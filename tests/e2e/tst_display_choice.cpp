@@ -18,8 +18,8 @@
 #include <csignal>
 #include <cstring>
 
-#include "platform/runtime_folder.h"
 #include "test_files.h"
+#include "widget_lock.h"
 #include "x_session.h"
 
 namespace {
@@ -78,17 +78,6 @@ QProcessEnvironment terminal(const QString &appdata, const QString &display,
     }
     environment.insert("APPDATA", appdata);
     return environment;
-}
-
-// Whether the process holds a widget's lock, which it takes once Qt has started.
-bool holds_a_lock(qint64 pid) {
-    const QDir folder(runtime_folder().path);
-    for (const QString &name : folder.entryList({"daygild-*.lock"}, QDir::Files)) {
-        if (read_file(folder.filePath(name)).trimmed() == QByteArray::number(pid)) {
-            return true;
-        }
-    }
-    return false;
 }
 
 }  // namespace
@@ -249,7 +238,8 @@ class TestDisplayChoice : public QObject {
         const QTemporaryDir appdata;
         Child widget(DAYGILD_EXE, arguments, terminal(appdata.path(), unused_display(), platform));
         const qint64 pid = widget.process().processId();
-        QVERIFY2(wait_until([&] { return holds_a_lock(pid) || !widget.running(); }, START_WAIT_MS),
+        QVERIFY2(wait_until([&] { return holds_a_widget_lock(pid) || !widget.running(); },
+                            START_WAIT_MS),
                  qPrintable(widget.said()));
         QVERIFY2(widget.running(), qPrintable(widget.said()));
         ::kill(pid_t(pid), SIGTERM);
