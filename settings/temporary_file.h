@@ -30,6 +30,10 @@ class TemporaryFile {
     SaveResult rename_over_target();
 
   private:
+    // Names are drawn at random; a few draws find a free one among any that a crash left behind.
+    static constexpr int NAME_DRAWS = 64;
+    // `target` with a random suffix, in the same folder.
+    static QString _drawn_name(const QString &target);
     void _close();
 
     QString _target;

@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <QFile>
-#include <QRandomGenerator>
 #include <cerrno>
 
 #include "settings/native_file.h"
@@ -14,19 +13,7 @@
 
 namespace {
 
-// Names are drawn at random; a few draws find a free one among any that a crash left behind.
-constexpr int NAME_DRAWS = 64;
 constexpr mode_t NEW_FILE_BITS = 0600;
-
-QString drawn_name(const QString &target) {
-    static constexpr char LETTERS[] =
-        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    QString name = target + QLatin1Char('.');
-    for (int i = 0; i < 6; ++i) {
-        name += QLatin1Char(LETTERS[QRandomGenerator::global()->bounded(62)]);
-    }
-    return name;
-}
 
 mode_t bits_for(const QString &target) {
     struct stat status {};
@@ -40,7 +27,7 @@ TemporaryFile::TemporaryFile(const QString &target) : _target(target) {
     const mode_t bits = bits_for(target);
     int error = EEXIST;
     for (int draw = 0; draw < NAME_DRAWS && error == EEXIST; ++draw) {
-        _path = drawn_name(target);
+        _path = _drawn_name(target);
         _handle = ::open(QFile::encodeName(_path).constData(),
                          O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, NEW_FILE_BITS);
         error = _handle < 0 ? errno : 0;

@@ -4,25 +4,11 @@
 #include <windows.h>
 
 #include <QDir>
-#include <QRandomGenerator>
 
 #include "settings/native_file.h"
 #include "settings/temporary_file.h"
 
 namespace {
-
-// Names are drawn at random; a few draws find a free one among any that a crash left behind.
-constexpr int NAME_DRAWS = 64;
-
-QString drawn_name(const QString &target) {
-    static constexpr char LETTERS[] =
-        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    QString name = target + QLatin1Char('.');
-    for (int i = 0; i < 6; ++i) {
-        name += QLatin1Char(LETTERS[QRandomGenerator::global()->bounded(62)]);
-    }
-    return name;
-}
 
 const wchar_t *native(const QString &path) {
     return reinterpret_cast<const wchar_t *>(path.utf16());
@@ -37,7 +23,7 @@ SaveResult failed_here(const QString &path) {
 TemporaryFile::TemporaryFile(const QString &target) : _target(QDir::toNativeSeparators(target)) {
     DWORD error = ERROR_FILE_EXISTS;
     for (int draw = 0; draw < NAME_DRAWS && error == ERROR_FILE_EXISTS; ++draw) {
-        _path = drawn_name(_target);
+        _path = _drawn_name(_target);
         const HANDLE file = CreateFileW(native(_path), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                         FILE_ATTRIBUTE_NORMAL, nullptr);
         error = file == INVALID_HANDLE_VALUE ? GetLastError() : ERROR_SUCCESS;
