@@ -21,7 +21,7 @@
 #include "save_checks.h"
 #include "saved_texts.h"
 #include "saving_user.h"
-#include "settings/unreadable_copy.h"
+#include "settings/unusable_copy.h"
 #include "test_files.h"
 
 namespace {
@@ -165,7 +165,7 @@ void TestPrivateSettings::a_copy_of_the_bytes_is_private() {
     QVERIFY(in_child_as(nobody, [&] {
         const Umask careless(0);
         QString made;
-        return static_cast<bool>(keep_unreadable_file(locations.CONFIG_FILE, MORNING, made)) &&
+        return static_cast<bool>(keep_unusable_file(locations.CONFIG_FILE, MORNING, made)) &&
                made == copy;
     }));
     QCOMPARE(read_file(copy), slipped);
