@@ -44,7 +44,7 @@ SharedSettingsFile::SharedSettingsFile(SettingsLocations locations, QString save
 }
 
 SettingsRecord SharedSettingsFile::load() {
-    LoadedConfig loaded = load_config_and_source(_locations);
+    LoadedConfig loaded = load_config(_locations);
     if (loaded.from_config_file) {
         _base = loaded.record;
     }

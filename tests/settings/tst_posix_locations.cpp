@@ -164,7 +164,7 @@ void TestPosixLocations::a_name_that_is_not_utf8_is_neither_read_nor_saved() {
         const SettingsLocations locations = SettingsLocations::from_environment();
         QCOMPARE(locations.CONFIG_FILE, twin_file);
         QCOMPARE(locations.unreachable, QString());
-        QCOMPARE(std::get<std::string>(load_config(locations).monthly_salary), "9100");
+        QCOMPARE(std::get<std::string>(load_config(locations).record.monthly_salary), "9100");
         return;
     }
     write_file(twin_file, file_text(in_twin));
@@ -233,7 +233,7 @@ void TestPosixLocations::a_linked_settings_file_stays_a_link() {
                  QDir::cleanPath(QDir(locations.CONFIG_DIR).filePath(link)));
         QCOMPARE(read_file(root.filePath(target)), file_text(settings));
         QCOMPARE(stray_files(locations), QStringList());
-        const SettingsRecord record = load_config(locations);
+        const SettingsRecord record = load_config(locations).record;
         QCOMPARE(std::get<std::string>(record.monthly_salary), settings.monthly_salary);
     }
 }
@@ -283,7 +283,7 @@ void TestPosixLocations::a_linked_settings_folder_is_made_where_it_points() {
     QCOMPARE(QDir(QFileInfo(root.filePath(target)).path())
                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
              QStringList{QFileInfo(target).fileName()});
-    QCOMPARE(std::get<std::string>(load_config(locations).monthly_salary),
+    QCOMPARE(std::get<std::string>(load_config(locations).record.monthly_salary),
              next_settings().monthly_salary);
 }
 

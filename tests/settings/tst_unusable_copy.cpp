@@ -107,7 +107,7 @@ void TestUnusableCopy::only_an_unusable_file_is_kept() {
         write_file(locations.LEGACY_CONFIG_FILES[0], "{\"monthly_salary\": \"111\"}");
     }
     RunningCopy running(locations);
-    QCOMPARE(running.shown.monthly_salary, text_form(load_config(locations).monthly_salary));
+    QCOMPARE(running.shown.monthly_salary, text_form(load_config(locations).record.monthly_salary));
     QCOMPARE(copies(locations), QStringList());  // nothing is written at start
 
     running.shown = small_settings();
