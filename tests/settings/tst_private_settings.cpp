@@ -231,7 +231,8 @@ void TestPrivateSettings::a_link_of_another_user_is_left_alone() {
         QCOMPARE(read_file(root.filePath(written)), file_text(small_settings()));
     }
     // The same for a save that does not go through the running copy.
-    QCOMPARE(static_cast<bool>(save_settings_file(locations, next_settings())), !written.isEmpty());
+    QCOMPARE(static_cast<bool>(save_folders_and_file(locations, next_settings())),
+             !written.isEmpty());
     if (written.isEmpty()) {
         QCOMPARE(read_file(root.filePath("precious")), PRECIOUS);
     }

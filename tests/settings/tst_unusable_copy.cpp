@@ -299,7 +299,7 @@ void TestUnusableCopy::a_saved_file_keeps_its_bits_and_a_first_one_is_private() 
         QVERIFY(::chmod(QFile::encodeName(locations.CONFIG_FILE).constData(), mode) == 0);
     }
     const mode_t before = ::umask(static_cast<mode_t>(umask));
-    const SaveResult result = save_settings_file(locations, small_settings());
+    const SaveResult result = save_folders_and_file(locations, small_settings());
     ::umask(before);
     QVERIFY2(result, qPrintable(result.reason()));
     QCOMPARE(read_file(locations.CONFIG_FILE), file_text(small_settings()));
