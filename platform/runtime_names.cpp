@@ -14,9 +14,22 @@ QString runtime_name(const QString &settings_folder) {
     return QStringLiteral("daygild-") + QString::fromLatin1(hash.left(16));
 }
 
-QString save_lock_file(const QString &settings_folder, const RuntimeFolder &runtime) {
+namespace {
+
+QString runtime_file(const QString &settings_folder, const RuntimeFolder &runtime,
+                     const QString &suffix) {
     if (runtime.path.isEmpty()) {
         return {};
     }
-    return QDir(runtime.path).filePath(runtime_name(settings_folder) + QStringLiteral(".save"));
+    return QDir(runtime.path).filePath(runtime_name(settings_folder) + suffix);
+}
+
+}  // namespace
+
+QString save_lock_file(const QString &settings_folder, const RuntimeFolder &runtime) {
+    return runtime_file(settings_folder, runtime, QStringLiteral(".save"));
+}
+
+QString instance_lock_file(const QString &settings_folder, const RuntimeFolder &runtime) {
+    return runtime_file(settings_folder, runtime, QStringLiteral(".lock"));
 }

@@ -18,3 +18,8 @@ QString runtime_name(const QString &settings_folder);
 // folder.
 QString save_lock_file(const QString &settings_folder,
                        const RuntimeFolder &runtime = runtime_folder());
+
+// The file that the running widget of a settings folder locks (see SingleInstance). Empty without
+// a runtime folder.
+QString instance_lock_file(const QString &settings_folder,
+                           const RuntimeFolder &runtime = runtime_folder());

@@ -38,7 +38,7 @@ SingleInstance::SingleInstance(const QString &settings_folder, RuntimeFolder run
     : QObject(parent),
       _runtime(std::move(runtime)),
       _name(_runtime.path.isEmpty() ? QString() : runtime_name(settings_folder)),
-      _lock_file(_file(QStringLiteral(".lock"))),
+      _lock_file(instance_lock_file(settings_folder, _runtime)),
       _lock(_lock_file) {
     connect(&_watcher, &QFileSystemWatcher::fileChanged, this, &SingleInstance::_check);
 }

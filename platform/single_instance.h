@@ -43,9 +43,6 @@ class SingleInstance : public QObject {
     // widget without the guard beats no widget.
     Start claim();
 
-    // The lock of this settings folder, whether or not it is held; empty without a runtime folder.
-    QString lock_file() const { return _lock_file; }
-
   signals:
     // A later start asked this widget to come to the front.
     void raise_requested();

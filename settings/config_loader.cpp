@@ -218,11 +218,7 @@ FoundFile find_settings_file(const QString &path) {
     return {FoundFile::Kind::usable, std::move(*record), {}, std::move(bytes), facts};
 }
 
-SettingsRecord load_config(const SettingsLocations &locations) {
-    return load_config_and_source(locations).record;
-}
-
-LoadedConfig load_config_and_source(const SettingsLocations &locations) {
+LoadedConfig load_config(const SettingsLocations &locations) {
     if (!locations.reach()) {
         return {DEFAULTS, false};
     }

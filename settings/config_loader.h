@@ -12,18 +12,15 @@
 #include "settings/settings_record.h"
 
 // The settings record from the first of CONFIG_FILE and the two legacy files that holds a JSON
-// object, or the defaults. Every failure moves on silently; nothing is ever written. Nothing is
-// read when the locations cannot be reached (see SettingsLocations::unreachable).
-SettingsRecord load_config(const SettingsLocations &locations);
-
-// What a start found: the record as load_config gives it, and whether CONFIG_FILE itself gave it
-// rather than a legacy file or the defaults. A running copy compares the file with that record
-// when it saves.
+// object, or the defaults; and whether CONFIG_FILE itself gave it rather than a legacy file or the
+// defaults, as a running copy compares the file with that record when it saves. Every failure
+// moves on silently; nothing is ever written. Nothing is read when the locations cannot be reached
+// (see SettingsLocations::unreachable).
 struct LoadedConfig {
     SettingsRecord record;
     bool from_config_file = false;
 };
-LoadedConfig load_config_and_source(const SettingsLocations &locations);
+LoadedConfig load_config(const SettingsLocations &locations);
 
 // A settings file as a reader finds it. Only a regular file (or a link to one) is opened: a named
 // pipe would keep the reader waiting for a writer that never comes, and a device can be read

@@ -90,9 +90,6 @@ SaveResult make_settings_folders(const SettingsLocations &locations) {
 
 SaveResult save_settings_file(const SettingsLocations &locations, const SavedSettings &settings,
                               const StillCurrent &still_current) {
-    if (SaveResult made = make_settings_folders(locations); !made) {
-        return made;
-    }
     const QString target = final_file(locations.CONFIG_FILE);
     // Whatever else stands there is the user's doing and none of ours to replace: run as root,
     // a save would turn a link to /dev/null into a plain file.

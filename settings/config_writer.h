@@ -37,7 +37,7 @@ SaveResult make_settings_folders(const SettingsLocations &locations);
 // Asked just before the new text takes the old file's place: whether that may still happen.
 using StillCurrent = std::function<bool()>;
 
-// Makes the folders (see make_settings_folders) and replaces CONFIG_FILE as a whole: the text goes
+// Replaces CONFIG_FILE, in the folders that make_settings_folders made, as a whole: the text goes
 // to a temporary file in the same folder (see TemporaryFile) that is renamed over the old one only
 // once complete and on the disk, so a crash or a full disk leaves the old file or the new one,
 // never a torn one. A CONFIG_FILE that is a symbolic link stays one: the file it names is

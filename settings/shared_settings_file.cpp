@@ -10,7 +10,7 @@
 
 #include "settings/linked_paths.h"
 #include "settings/save_lock.h"
-#include "settings/unreadable_copy.h"
+#include "settings/unusable_copy.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ SharedSettingsFile::SharedSettingsFile(SettingsLocations locations, QString save
 }
 
 SettingsRecord SharedSettingsFile::load() {
-    LoadedConfig loaded = load_config_and_source(_locations);
+    LoadedConfig loaded = load_config(_locations);
     if (loaded.from_config_file) {
         _base = loaded.record;
     }
@@ -116,7 +116,7 @@ SaveResult SharedSettingsFile::_merge_and_write(const QString &file, Moment now,
     if (found.kind == FoundFile::Kind::usable) {
         _take_from(found);
     } else if (found.kind == FoundFile::Kind::unusable) {
-        if (SaveResult kept = keep_unreadable_file(file, now, kept_copy); !kept) {
+        if (SaveResult kept = keep_unusable_file(file, now, kept_copy); !kept) {
             return SaveResult::failed(
                 file,
                 QStringLiteral("not usable, and no copy of it could be kept: ") + kept.reason());

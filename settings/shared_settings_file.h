@@ -26,7 +26,7 @@
 // has not seen. Between saves, a usable change of the file is taken at once.
 //
 // A file that cannot be used, whatever its size, is kept beside it before a save replaces it (see
-// keep_unreadable_file); a file that is gone is written anew from what this copy shows; anything
+// keep_unusable_file); a file that is gone is written anew from what this copy shows; anything
 // but a regular file is left alone. A failed save is said on standard error, once for each failure
 // that differs from the one before.
 class SharedSettingsFile : public QObject {

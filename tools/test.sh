@@ -18,13 +18,14 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib/setup.sh"
 # program's notices runs on python3 and makes archives with ar (binutils), that of the bills of
 # materials makes a package with dpkg-deb (dpkg); the signed checksums are made and checked with
 # minisign; the software-centre entry is validated by appstreamcli (appstream) and the manual page
-# formatted by man (man-db); shellcheck reads the scripts and reuse checks that every file says
-# its license; strace holds a copy's fsync for the tests of a save that hangs; the native Wayland
-# suites run the widget in weston's headless compositor through Qt's Wayland platform plug-in.
+# formatted by man (man-db); shellcheck reads the scripts, clang-format the C and C++ files, and
+# reuse checks that every file says its license; strace holds a copy's fsync for the tests of a
+# save that hangs; the native Wayland suites run the widget in weston's headless compositor through
+# Qt's Wayland platform plug-in.
 TEST_PACKAGES=(xvfb xauth openbox xdotool x11-utils imagemagick desktop-file-utils libglib2.0-bin
                libfiu-dev tzdata qt6-base-private-dev dbus-daemon at-spi2-core python3-pyatspi
-               python3 binutils dpkg minisign appstream man-db shellcheck reuse strace locales
-               libc-l10n weston qt6-wayland)
+               python3 binutils dpkg minisign appstream man-db shellcheck clang-format reuse strace
+               locales libc-l10n weston qt6-wayland)
 
 install_missing "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 build -DDAYGILD_BUILD_TESTS=ON

@@ -14,7 +14,7 @@
 
 #include "style/palette.h"
 #include "style/style.h"
-#include "window/constants.h"
+#include "window/window_geometry.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include <QPainter>
 
-#include "window/constants.h"
 #include "window/pixel_frame.h"
+#include "window/window_geometry.h"
 
 BorderFrame::BorderFrame(const QColor &background, const QColor &line, QWidget *parent)
     : QFrame(parent), _background(background), _line(line) {

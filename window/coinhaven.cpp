@@ -24,7 +24,6 @@
 #include "platform/screen_watcher.h"
 #include "style/style.h"
 #include "window/border_frame.h"
-#include "window/constants.h"
 #include "window/escape_key.h"
 #include "window/main_page.h"
 #include "window/page_layout.h"
@@ -33,6 +32,7 @@
 #include "window/texts.h"
 #include "window/title_bar.h"
 #include "window/window_actions.h"
+#include "window/window_geometry.h"
 #include "window/window_menu.h"
 #include "window/window_placement.h"
 #include "window/window_sight.h"
@@ -452,7 +452,7 @@ void Coinhaven::_toggle_page() {
     if (!settings_open && focused && settings_page->isAncestorOf(focused)) {
         focused->clearFocus();
     }
-    _actions->show_page(settings_open);
+    _actions->label_page_switch(settings_open);
     // The window grows and shrinks downwards: its top-left corner stays where it was, unless the
     // settings page would reach below its screen's free area; then the window goes up just
     // enough, and back down with the main page unless it was moved in between.

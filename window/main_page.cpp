@@ -9,10 +9,10 @@
 #include "display/amount_band.h"
 #include "display/progress_canvas.h"
 #include "style/style.h"
-#include "window/constants.h"
 #include "window/page_layout.h"
 #include "window/text_variable.h"
 #include "window/texts.h"
+#include "window/window_geometry.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 
 #include "style/style.h"
 #include "window/border_frame.h"
-#include "window/constants.h"
 #include "window/page_layout.h"
 #include "window/settings_field.h"
 #include "window/text_variable.h"
 #include "window/texts.h"
+#include "window/window_geometry.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 
 #include "platform/display_server.h"
 #include "style/style.h"
-#include "window/constants.h"
 #include "window/page_layout.h"
 #include "window/texts.h"
 #include "window/title_button.h"
+#include "window/window_geometry.h"
 
 namespace {
 

@@ -27,7 +27,7 @@ WindowActions::WindowActions(QString program, QWidget *window)
       _autostart(make_action(texts::START_AT_LOGIN, "autostart_action", window)),
       _quit(make_action(texts::QUIT, "quit_action", window)),
       _menu(make_action({}, "menu_action", window)) {
-    show_page(false);
+    label_page_switch(false);
     _pin->setCheckable(true);
     connect(_pin, &QAction::toggled, this, &WindowActions::_show_on_top);
     _show_on_top(false);
@@ -40,7 +40,7 @@ WindowActions::WindowActions(QString program, QWidget *window)
     window->addAction(_menu);
 }
 
-void WindowActions::show_page(bool settings_open) {
+void WindowActions::label_page_switch(bool settings_open) {
     _page->setText(settings_open ? texts::BACK : texts::OPEN_SETTINGS);
     _page->setToolTip(settings_open ? texts::BACK_TIP : texts::OPEN_SETTINGS_TIP);
 }

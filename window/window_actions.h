@@ -28,7 +28,7 @@ class WindowActions : public QObject {
     QAction *menu_action() const { return _menu; }
 
     // The page switch names the page it leads to.
-    void show_page(bool settings_open);
+    void label_page_switch(bool settings_open);
 
     // Where the desktop keeps no window above the others, the pin stays off (this is called in
     // place of checking it) and cannot be used, and says so in the menu and when the pointer

@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <limits>
 
-#include "window/constants.h"
 #include "window/title_bar.h"
+#include "window/window_geometry.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "display/sparkle_rules.h"
 #include "frame_limit.h"
 #include "style/style.h"
-#include "window/constants.h"
+#include "window/window_geometry.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <QWidget>
 
 #include "style/style.h"
-#include "window/constants.h"
+#include "window/window_geometry.h"
 
 namespace {
 

@@ -5,7 +5,9 @@
 // every widget started from that file (the property INSTALLEDEXE) to close, as its close button
 // would (WM_CLOSE; the widget saves its settings and ends), and waits until they have ended, so
 // that no file is replaced under a running program. Widgets of other copies stay open.
+// windows.h first: msiquery.h uses its types without including it.
 #include <windows.h>
+
 #include <msiquery.h>
 
 #define MAX_WIDGETS 16
@@ -26,7 +28,8 @@ static BOOL CALLBACK close_window(HWND window, LPARAM unused) {
     }
     wchar_t image[MAX_PATH * 2];
     DWORD length = sizeof image / sizeof image[0];
-    if (!QueryFullProcessImageNameW(process, 0, image, &length) || lstrcmpiW(image, installed) != 0) {
+    if (!QueryFullProcessImageNameW(process, 0, image, &length) ||
+        lstrcmpiW(image, installed) != 0) {
         CloseHandle(process);
         return TRUE;
     }

@@ -119,6 +119,7 @@ class TestFramePixels : public QObject {
              std::vector<Picture> &pictures) {
         const QTemporaryDir settings_root;
         const SettingsLocations locations = SettingsLocations::under(settings_root.path());
+        QVERIFY(make_settings_folders(locations));
         QVERIFY(save_settings_file(locations, {.monthly_salary = salary,
                                                .workdays = "21.75",
                                                .start_time = "09:00",

@@ -175,7 +175,7 @@ class TestProcessLifecycle : public QObject {
     }
     QString settings_file() const { return appdata->filePath("Goldmere/settings.json"); }
     // The lock of this test's settings folder, in the user's runtime folder.
-    QString lock_file() const { return SingleInstance(appdata->filePath("Goldmere")).lock_file(); }
+    QString lock_file() const { return instance_lock_file(appdata->filePath("Goldmere")); }
     QByteArray saved() const {
         QFile file(settings_file());
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();

@@ -24,6 +24,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "platform/runtime_names.h"
 #include "platform/single_instance.h"
 #include "test_files.h"
 
@@ -80,7 +81,7 @@ class TestSingleInstance : public QObject {
     RuntimeFolder runtime() const { return {runtime_dir->path(), {}}; }
     QString folder() const { return root->filePath("Goldmere"); }
     QStringList runtime_files() const { return QDir(runtime_dir->path()).entryList(QDir::Files); }
-    QString lock_file() const { return SingleInstance(folder(), runtime()).lock_file(); }
+    QString lock_file() const { return instance_lock_file(folder(), runtime()); }
     // Where a settings folder written in a table row lies: {root} stands for the test's folder.
     QString written(QString path) const { return path.replace("{root}", root->path()); }
 

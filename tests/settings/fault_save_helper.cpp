@@ -138,7 +138,7 @@ int main(int argc, char *argv[]) {
     const SettingsLocations locations = SettingsLocations::under(QString::fromLocal8Bit(argv[1]));
 
     plan.armed = true;
-    const bool saved = static_cast<bool>(save_settings_file(locations, small_settings()));
+    const bool saved = static_cast<bool>(save_folders_and_file(locations, small_settings()));
     plan.armed = false;
     say(saved ? "saved" : "failed", plan.passed);
 
@@ -146,6 +146,6 @@ int main(int argc, char *argv[]) {
     if (!std::getline(std::cin, line)) {
         return 3;
     }
-    say(save_settings_file(locations, next_settings()) ? "saved" : "failed");
+    say(save_folders_and_file(locations, next_settings()) ? "saved" : "failed");
     return 0;
 }

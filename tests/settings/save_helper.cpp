@@ -21,7 +21,7 @@ namespace {
 constexpr qint64 LONGEST_LOOP_MS = 60 * 1000;
 
 int save_in_a_loop(const SettingsLocations &locations) {
-    if (!save_settings_file(locations, small_settings())) {
+    if (!save_folders_and_file(locations, small_settings())) {
         return 1;
     }
     std::puts("saving");
@@ -29,7 +29,7 @@ int save_in_a_loop(const SettingsLocations &locations) {
     QElapsedTimer running;
     running.start();
     for (bool large = true; running.elapsed() < LONGEST_LOOP_MS; large = !large) {
-        save_settings_file(locations, large ? large_settings() : small_settings());
+        save_folders_and_file(locations, large ? large_settings() : small_settings());
     }
     return 0;
 }
@@ -50,7 +50,7 @@ int main(int argc, char *argv[]) {
     for (int i = 3; i < argc; ++i) {
         const bool large = std::strcmp(argv[i], "large") == 0;
         const bool saved = static_cast<bool>(
-            save_settings_file(locations, large ? large_settings() : small_settings()));
+            save_folders_and_file(locations, large ? large_settings() : small_settings()));
         std::puts(saved ? "saved" : "failed");
     }
     return 0;

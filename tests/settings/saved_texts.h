@@ -27,3 +27,13 @@ inline SavedSettings next_settings() {
 inline SavedSettings large_settings() {
     return {"9,999", std::string(256 * 1024, '7'), "9:00", "18:00", -1200, 5, false};
 }
+
+// A save of the writer alone, as a running copy makes it but for the merge: the folders, then the
+// file.
+inline SaveResult save_folders_and_file(const SettingsLocations &locations,
+                                        const SavedSettings &settings) {
+    if (SaveResult made = make_settings_folders(locations); !made) {
+        return made;
+    }
+    return save_settings_file(locations, settings);
+}

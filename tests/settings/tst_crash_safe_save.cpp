@@ -203,7 +203,7 @@ void TestCrashSafeSave::file_size_limit() {
     QTemporaryDir root;
     QVERIFY(root.isValid());
     const SettingsLocations locations = SettingsLocations::under(root.path());
-    QVERIFY(save_settings_file(locations, previous_settings()));
+    QVERIFY(save_folders_and_file(locations, previous_settings()));
     QCOMPARE(file_text(small_settings()).size(), 146);
 
     QProcess helper;
@@ -241,11 +241,11 @@ void TestCrashSafeSave::full_disk() {
                              .arg(QString::fromLocal8Bit(disk.error()))));
     }
     const SettingsLocations locations = SettingsLocations::under(root.path());
-    QVERIFY(save_settings_file(locations, previous_settings()));
+    QVERIFY(save_folders_and_file(locations, previous_settings()));
     const QString filler = root.filePath(QStringLiteral("filler"));
     QVERIFY(no_free_block ? fill_blocks(filler) : fill_inodes(filler));
 
-    QVERIFY(!save_settings_file(locations, small_settings()));
+    QVERIFY(!save_folders_and_file(locations, small_settings()));
     QCOMPARE(read_file(locations.CONFIG_FILE), file_text(previous_settings()));
     QCOMPARE(stray_files(locations), QStringList());
 
@@ -253,7 +253,7 @@ void TestCrashSafeSave::full_disk() {
     for (const QString &name : QDir(root.path()).entryList({"filler*"}, QDir::Files)) {
         QVERIFY(QFile::remove(root.filePath(name)));
     }
-    QVERIFY(save_settings_file(locations, next_settings()));
+    QVERIFY(save_folders_and_file(locations, next_settings()));
     QCOMPARE(read_file(locations.CONFIG_FILE), file_text(next_settings()));
 }
 

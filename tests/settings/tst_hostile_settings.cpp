@@ -205,7 +205,7 @@ void TestHostileSettings::hostile_file() {
 
     SettingsFolder folder;
     SettingsFolder::put(folder.locations().CONFIG_FILE, bytes);
-    const SettingsRecord record = load_config(folder.locations());
+    const SettingsRecord record = load_config(folder.locations()).record;
     QCOMPARE(fell_back(record), !loads);
     for (const auto &[name, other] : record.other_keys) {
         QVERIFY(is_utf8(name));
@@ -240,7 +240,7 @@ void TestHostileSettings::not_a_regular_file() {
         QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
 #endif
     }
-    const SettingsRecord record = load_config(folder.locations());
+    const SettingsRecord record = load_config(folder.locations()).record;
     QVERIFY(fell_back(record));
     check_shown(record, true);
 }

@@ -110,7 +110,7 @@ void TestNotARegularFile::is_never_replaced() {
     }
     const Node before = node_at(node);
 
-    const SaveResult saved = save_settings_file(locations, small_settings());
+    const SaveResult saved = save_folders_and_file(locations, small_settings());
     QVERIFY(!saved);
     QCOMPARE(saved.path(), node);
     QCOMPARE(saved.reason(), "not a regular file, left as it is");

@@ -164,7 +164,7 @@ void TestPosixLocations::a_name_that_is_not_utf8_is_neither_read_nor_saved() {
         const SettingsLocations locations = SettingsLocations::from_environment();
         QCOMPARE(locations.CONFIG_FILE, twin_file);
         QCOMPARE(locations.unreachable, QString());
-        QCOMPARE(std::get<std::string>(load_config(locations).monthly_salary), "9100");
+        QCOMPARE(std::get<std::string>(load_config(locations).record.monthly_salary), "9100");
         return;
     }
     write_file(twin_file, file_text(in_twin));
@@ -176,7 +176,7 @@ void TestPosixLocations::a_name_that_is_not_utf8_is_neither_read_nor_saved() {
     const SaveResult saved = running.save();
     QVERIFY(!saved);
     QCOMPARE(saved.reason(), locations.unreachable);
-    QVERIFY(!save_settings_file(locations, small_settings()));
+    QVERIFY(!save_folders_and_file(locations, small_settings()));
     QCOMPARE(read_at(real_file), file_text(in_real_file));
     QCOMPARE(read_file(twin_file), file_text(in_twin));
     QCOMPARE(QDir(QFileInfo(twin_file).path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
@@ -227,13 +227,13 @@ void TestPosixLocations::a_linked_settings_file_stays_a_link() {
     QCOMPARE(QFileInfo::exists(QFileInfo(root.filePath(target)).path()), target_folder_there);
 
     for (const SavedSettings &settings : {small_settings(), next_settings()}) {
-        QVERIFY(save_settings_file(locations, settings));
+        QVERIFY(save_folders_and_file(locations, settings));
         QVERIFY(QFileInfo(locations.CONFIG_FILE).isSymLink());
         QCOMPARE(QFile::symLinkTarget(locations.CONFIG_FILE),
                  QDir::cleanPath(QDir(locations.CONFIG_DIR).filePath(link)));
         QCOMPARE(read_file(root.filePath(target)), file_text(settings));
         QCOMPARE(stray_files(locations), QStringList());
-        const SettingsRecord record = load_config(locations);
+        const SettingsRecord record = load_config(locations).record;
         QCOMPARE(std::get<std::string>(record.monthly_salary), settings.monthly_salary);
     }
 }
@@ -270,7 +270,7 @@ void TestPosixLocations::a_linked_settings_folder_is_made_where_it_points() {
     make_links(root, links);
     QVERIFY(!QFileInfo::exists(root.filePath(target)));
 
-    QVERIFY(save_settings_file(locations, small_settings()));
+    QVERIFY(save_folders_and_file(locations, small_settings()));
     QCOMPARE(read_file(root.filePath(target)), file_text(small_settings()));
     // As the widget saves: through the lock on the folder and the merge.
     RunningCopy running(locations);
@@ -283,7 +283,7 @@ void TestPosixLocations::a_linked_settings_folder_is_made_where_it_points() {
     QCOMPARE(QDir(QFileInfo(root.filePath(target)).path())
                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
              QStringList{QFileInfo(target).fileName()});
-    QCOMPARE(std::get<std::string>(load_config(locations).monthly_salary),
+    QCOMPARE(std::get<std::string>(load_config(locations).record.monthly_salary),
              next_settings().monthly_salary);
 }
 
@@ -321,7 +321,7 @@ void TestPosixLocations::a_settings_folder_that_cannot_be_made_says_why() {
         write_file(root.filePath(in_the_way), "mine");
     }
     make_links(root, links);
-    const SaveResult saved = save_settings_file(locations, small_settings());
+    const SaveResult saved = save_folders_and_file(locations, small_settings());
     QVERIFY(!saved);
     QCOMPARE(saved.path(), root.filePath(path));
     QCOMPARE(saved.reason(), reason);

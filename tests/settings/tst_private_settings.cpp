@@ -21,7 +21,7 @@
 #include "save_checks.h"
 #include "saved_texts.h"
 #include "saving_user.h"
-#include "settings/unreadable_copy.h"
+#include "settings/unusable_copy.h"
 #include "test_files.h"
 
 namespace {
@@ -165,7 +165,7 @@ void TestPrivateSettings::a_copy_of_the_bytes_is_private() {
     QVERIFY(in_child_as(nobody, [&] {
         const Umask careless(0);
         QString made;
-        return static_cast<bool>(keep_unreadable_file(locations.CONFIG_FILE, MORNING, made)) &&
+        return static_cast<bool>(keep_unusable_file(locations.CONFIG_FILE, MORNING, made)) &&
                made == copy;
     }));
     QCOMPARE(read_file(copy), slipped);
@@ -231,7 +231,8 @@ void TestPrivateSettings::a_link_of_another_user_is_left_alone() {
         QCOMPARE(read_file(root.filePath(written)), file_text(small_settings()));
     }
     // The same for a save that does not go through the running copy.
-    QCOMPARE(static_cast<bool>(save_settings_file(locations, next_settings())), !written.isEmpty());
+    QCOMPARE(static_cast<bool>(save_folders_and_file(locations, next_settings())),
+             !written.isEmpty());
     if (written.isEmpty()) {
         QCOMPARE(read_file(root.filePath("precious")), PRECIOUS);
     }

@@ -86,7 +86,7 @@ Run run_faulted_save(Start start, const QStringList &arguments) {
     }
     const SettingsLocations locations = SettingsLocations::under(root.path());
     const bool old_file = start != Start::NO_FILE;
-    if (old_file && !save_settings_file(locations, previous_settings())) {
+    if (old_file && !save_folders_and_file(locations, previous_settings())) {
         run.problem = QStringLiteral("could not write the old file");
         return run;
     }

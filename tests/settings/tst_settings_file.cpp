@@ -10,6 +10,7 @@
 
 #include "engine/clock.h"
 #include "engine/number_text.h"
+#include "saved_texts.h"
 #include "settings/config_loader.h"
 #include "settings/config_writer.h"
 #include "settings/setting_value.h"
@@ -370,8 +371,8 @@ class TestSettingsFile : public QObject {
     void a_save_writes_the_native_text() {
         QTemporaryDir root;
         const auto locations = SettingsLocations::under(root.path());
-        QVERIFY(
-            save_settings_file(locations, {"12,000", "21.75", "22:00", "06:00", 1500, 60, true}));
+        QVERIFY(save_folders_and_file(locations,
+                                      {"12,000", "21.75", "22:00", "06:00", 1500, 60, true}));
         QFile file(locations.CONFIG_FILE);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray windows_text =

@@ -511,7 +511,7 @@ void TestSharedSettingsFile::copies_saving_at_once_lose_nothing() {
                 mine = std::to_string(i);
                 all_kept = all_kept && running.save();
                 // The other copy never changes this member, so no save of its own may undo it.
-                const SettingsRecord saved = load_config(locations);
+                const SettingsRecord saved = load_config(locations).record;
                 all_kept =
                     all_kept && text_form(salary ? saved.monthly_salary : saved.workdays) == mine;
             }
@@ -527,7 +527,7 @@ void TestSharedSettingsFile::copies_saving_at_once_lose_nothing() {
         QCOMPARE(::waitpid(pid, &status, 0), pid);
         QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     }
-    const SettingsRecord saved = load_config(locations);
+    const SettingsRecord saved = load_config(locations).record;
     QCOMPARE(std::get<std::string>(saved.monthly_salary), std::to_string(SAVES));
     QCOMPARE(std::get<std::string>(saved.workdays), std::to_string(SAVES));
 #endif

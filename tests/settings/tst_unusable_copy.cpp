@@ -13,7 +13,7 @@
 #include "save_checks.h"
 #include "saved_texts.h"
 #include "settings/config_loader.h"
-#include "settings/unreadable_copy.h"
+#include "settings/unusable_copy.h"
 #include "test_files.h"
 
 #ifndef _WIN32
@@ -45,13 +45,13 @@ QString copy_path(const SettingsLocations &locations, const QString &name) {
 void keep(const SettingsLocations &locations, const QByteArray &text, Moment moment) {
     write_file(locations.CONFIG_FILE, text);
     QString copy;
-    QVERIFY(keep_unreadable_file(locations.CONFIG_FILE, moment, copy));
+    QVERIFY(keep_unusable_file(locations.CONFIG_FILE, moment, copy));
     remove_old_copies(copy, moment);
 }
 
 }  // namespace
 
-class TestUnreadableCopy : public QObject {
+class TestUnusableCopy : public QObject {
     Q_OBJECT
 
   private slots:
@@ -68,7 +68,7 @@ class TestUnreadableCopy : public QObject {
     void a_failed_save_leaves_no_copy();
 };
 
-void TestUnreadableCopy::only_an_unusable_file_is_kept_data() {
+void TestUnusableCopy::only_an_unusable_file_is_kept_data() {
     QTest::addColumn<QByteArray>("current");
     QTest::addColumn<bool>("legacy_there");
     QTest::addColumn<bool>("kept");
@@ -92,7 +92,7 @@ void TestUnreadableCopy::only_an_unusable_file_is_kept_data() {
     QTest::newRow("no file, legacy file") << QByteArray() << true << false;
 }
 
-void TestUnreadableCopy::only_an_unusable_file_is_kept() {
+void TestUnusableCopy::only_an_unusable_file_is_kept() {
     QFETCH(QByteArray, current);
     QFETCH(bool, legacy_there);
     QFETCH(bool, kept);
@@ -107,7 +107,7 @@ void TestUnreadableCopy::only_an_unusable_file_is_kept() {
         write_file(locations.LEGACY_CONFIG_FILES[0], "{\"monthly_salary\": \"111\"}");
     }
     RunningCopy running(locations);
-    QCOMPARE(running.shown.monthly_salary, text_form(load_config(locations).monthly_salary));
+    QCOMPARE(running.shown.monthly_salary, text_form(load_config(locations).record.monthly_salary));
     QCOMPARE(copies(locations), QStringList());  // nothing is written at start
 
     running.shown = small_settings();
@@ -126,7 +126,7 @@ void TestUnreadableCopy::only_an_unusable_file_is_kept() {
     QCOMPARE(copies(locations).size(), kept ? 1 : 0);
 }
 
-void TestUnreadableCopy::a_taken_name_is_never_overwritten() {
+void TestUnusableCopy::a_taken_name_is_never_overwritten() {
     QTemporaryDir root;
     QVERIFY(root.isValid());
     const SettingsLocations locations = SettingsLocations::under(root.path());
@@ -154,7 +154,7 @@ void TestUnreadableCopy::a_taken_name_is_never_overwritten() {
 }
 
 // A file broken every day cannot fill the folder; a clock set back still keeps the new copy.
-void TestUnreadableCopy::only_the_newest_copies_stay() {
+void TestUnusableCopy::only_the_newest_copies_stay() {
     QTemporaryDir root;
     QVERIFY(root.isValid());
     const SettingsLocations locations = SettingsLocations::under(root.path());
@@ -190,7 +190,7 @@ void TestUnreadableCopy::only_the_newest_copies_stay() {
 // Slips while the clock ran months ahead, then slips on real days after it was put right: the
 // copies of the real days are the ones worth keeping, and none of them gives way to a copy that
 // claims a later date.
-void TestUnreadableCopy::a_clock_that_ran_ahead_does_not_choose_the_copies_data() {
+void TestUnusableCopy::a_clock_that_ran_ahead_does_not_choose_the_copies_data() {
     QTest::addColumn<QList<Moment>>("slips");
     QTest::addColumn<QStringList>("stay");
     const QList<Moment> ahead = {make_moment(2027, 3, 1, 9, 30), make_moment(2027, 3, 2, 9, 30),
@@ -224,7 +224,7 @@ void TestUnreadableCopy::a_clock_that_ran_ahead_does_not_choose_the_copies_data(
                        "settings.unreadable-20261214-220000.json"};
 }
 
-void TestUnreadableCopy::a_clock_that_ran_ahead_does_not_choose_the_copies() {
+void TestUnusableCopy::a_clock_that_ran_ahead_does_not_choose_the_copies() {
     QFETCH(QList<Moment>, slips);
     QFETCH(QStringList, stay);
     QTemporaryDir root;
@@ -238,14 +238,14 @@ void TestUnreadableCopy::a_clock_that_ran_ahead_does_not_choose_the_copies() {
 
 // A private file (the salary is in it) has a private copy, and the file written in its place
 // stays private too.
-void TestUnreadableCopy::a_copy_is_as_private_as_the_file_data() {
+void TestUnusableCopy::a_copy_is_as_private_as_the_file_data() {
     QTest::addColumn<int>("mode");
     QTest::newRow("600") << 0600;
     QTest::newRow("640") << 0640;
     QTest::newRow("644") << 0644;
 }
 
-void TestUnreadableCopy::a_copy_is_as_private_as_the_file() {
+void TestUnusableCopy::a_copy_is_as_private_as_the_file() {
 #ifdef _WIN32
     QSKIP("POSIX permission bits");
 #else
@@ -270,7 +270,7 @@ void TestUnreadableCopy::a_copy_is_as_private_as_the_file() {
 #endif
 }
 
-void TestUnreadableCopy::a_saved_file_keeps_its_bits_and_a_first_one_is_private_data() {
+void TestUnusableCopy::a_saved_file_keeps_its_bits_and_a_first_one_is_private_data() {
     QTest::addColumn<int>("mode");   // of the file before the save; -1: there is none
     QTest::addColumn<int>("umask");  // of the saving process
     QTest::addColumn<int>("saved");  // the file's bits after the save
@@ -284,7 +284,7 @@ void TestUnreadableCopy::a_saved_file_keeps_its_bits_and_a_first_one_is_private_
 
 // The settings hold the salary: a first file is the user's alone whatever the umask, and the
 // new text of an existing file keeps the bits the user gave it.
-void TestUnreadableCopy::a_saved_file_keeps_its_bits_and_a_first_one_is_private() {
+void TestUnusableCopy::a_saved_file_keeps_its_bits_and_a_first_one_is_private() {
 #ifdef _WIN32
     QSKIP("POSIX permission bits");
 #else
@@ -299,7 +299,7 @@ void TestUnreadableCopy::a_saved_file_keeps_its_bits_and_a_first_one_is_private(
         QVERIFY(::chmod(QFile::encodeName(locations.CONFIG_FILE).constData(), mode) == 0);
     }
     const mode_t before = ::umask(static_cast<mode_t>(umask));
-    const SaveResult result = save_settings_file(locations, small_settings());
+    const SaveResult result = save_folders_and_file(locations, small_settings());
     ::umask(before);
     QVERIFY2(result, qPrintable(result.reason()));
     QCOMPARE(read_file(locations.CONFIG_FILE), file_text(small_settings()));
@@ -312,7 +312,7 @@ void TestUnreadableCopy::a_saved_file_keeps_its_bits_and_a_first_one_is_private(
 // The disk takes no more than 100 bytes per file: the copy costs nothing, but the save of 146
 // bytes fails. The file stays as it was, and its copy goes, so that the saves retried after every
 // edit do not fill the folder with copies.
-void TestUnreadableCopy::a_failed_save_leaves_no_copy() {
+void TestUnusableCopy::a_failed_save_leaves_no_copy() {
 #ifdef _WIN32
     QSKIP("a file-size limit is POSIX only");
 #else
@@ -335,5 +335,5 @@ void TestUnreadableCopy::a_failed_save_leaves_no_copy() {
 #endif
 }
 
-QTEST_GUILESS_MAIN(TestUnreadableCopy)
-#include "tst_unreadable_copy.moc"
+QTEST_GUILESS_MAIN(TestUnusableCopy)
+#include "tst_unusable_copy.moc"

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Daygild developers
 // SPDX-License-Identifier: MIT
 
-#include "settings/unreadable_copy.h"
+#include "settings/unusable_copy.h"
 
 #include <QDir>
 #include <QFile>
@@ -117,7 +117,7 @@ SaveResult copy_bytes(const QString &file, const QString &copy) {
 
 }  // namespace
 
-SaveResult keep_unreadable_file(const QString &file, Moment now, QString &copy) {
+SaveResult keep_unusable_file(const QString &file, Moment now, QString &copy) {
     const QDir folder = QFileInfo(file).dir();
     copy = folder.filePath(free_copy_name(
         folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
@@ -136,7 +136,7 @@ void remove_old_copies(const QString &copy, Moment now) {
     const QString latest_honest = stamp_of(now + CLOCK_SLACK);
     std::stable_partition(others.begin(), others.end(),
                           [&](const KeptCopy &other) { return other.stamp <= latest_honest; });
-    for (std::size_t i = KEPT_UNREADABLE_COPIES - 1; i < others.size(); ++i) {
+    for (std::size_t i = KEPT_UNUSABLE_COPIES - 1; i < others.size(); ++i) {
         QFile::remove(folder.filePath(others[i].name));
     }
 }
