@@ -135,14 +135,16 @@ void SingleInstance::_hold() {
 // requests taken at once, however many changes announce them.
 void SingleInstance::_check() {
     if (!_still_holds()) {
-        _watcher.removePaths(_watcher.files());
+        // Superseded once and for good: what the watch still reports is the newer widget's.
+        disconnect(&_watcher, nullptr, this, nullptr);
+        _stop_watching();
         allow_foreground_handover(_lock.holder());
         _leave_request();
         emit superseded();
         return;
     }
     // A lock file made again is a new file, which the watch of the old one does not see.
-    _watcher.removePaths(_watcher.files());
+    _stop_watching();
     _watcher.addPath(_lock_file);
     const QDir folder(_runtime.path);
     bool taken = false;
@@ -152,6 +154,12 @@ void SingleInstance::_check() {
     }
     if (taken) {
         emit raise_requested();
+    }
+}
+
+void SingleInstance::_stop_watching() {
+    if (!_watcher.files().isEmpty()) {
+        _watcher.removePaths(_watcher.files());
     }
 }
 

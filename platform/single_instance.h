@@ -56,6 +56,7 @@ class SingleInstance : public QObject {
     bool _answered(const QString &request) const;
     void _hold();
     void _check();
+    void _stop_watching();
     bool _still_holds();
 
     RuntimeFolder _runtime;
