@@ -8,9 +8,6 @@
 #include <QBoxLayout>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
-#include <QDir>
-#include <QFileInfo>
-#include <QIcon>
 #include <QScreen>
 #include <QWindow>
 
@@ -28,7 +25,6 @@
 #include "window/escape_key.h"
 #include "window/main_page.h"
 #include "window/page_layout.h"
-#include "window/qt_translations.h"
 #include "window/settings_page.h"
 #include "window/texts.h"
 #include "window/title_bar.h"
@@ -53,14 +49,6 @@ constexpr int CORNERS_AFTER_PAGE_SWITCH_MS = 30;
 
 QString field_text(const SettingValue &value) {
     return qstring(text_form(value));
-}
-
-// The icon ships in "assets" beside the program's own files, wherever a link to it was started.
-const QString &icon_file() {
-    static const QString path =
-        QDir(QFileInfo(QCoreApplication::applicationFilePath()).canonicalPath())
-            .filePath(QStringLiteral("assets/goldmere.ico"));
-    return path;
 }
 
 }  // namespace
@@ -108,10 +96,7 @@ Coinhaven::Coinhaven(SettingsLocations locations, NowSource now, QWidget *parent
 
     _sight = new WindowSight(this);
     connect(_sight, &WindowSight::seen_changed, this, &Coinhaven::_see);
-    // Reading the icon (seven sizes in the .ico, through an image plug-in) took a tenth of the
-    // start: it follows the first picture instead of delaying it.
-    connect(_sight, &WindowSight::exposed, this, &Coinhaven::_set_icon,
-            static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
+    connect(_sight, &WindowSight::exposed, this, &Coinhaven::exposed);
     _refresh_timer.setSingleShot(true);
     connect(&_refresh_timer, &QTimer::timeout, this, &Coinhaven::_update_earnings);
     _animation_timer.setSingleShot(true);
@@ -193,8 +178,6 @@ void Coinhaven::_take_file_values(const FileEdits &edits) {
 }
 
 void Coinhaven::_configure_styles() {
-    install_tooltip_style();
-    install_qt_translations();
     QPalette colours = palette();
     colours.setColor(QPalette::WindowText, qcolor(COLORS.text));
     colours.setColor(QPalette::Base, qcolor(COLORS.input));
@@ -265,12 +248,6 @@ void Coinhaven::_configure_window() {
     }
     setWindowFlag(Qt::WindowStaysOnTopHint, counts_as_on(config_data.topmost));
     move(start_position(config_data.x, config_data.y));
-}
-
-void Coinhaven::_set_icon() {
-    if (QFileInfo::exists(icon_file())) {
-        QApplication::setWindowIcon(QIcon(icon_file()));
-    }
 }
 
 // A fixed size also keeps the user from resizing the window. Qt asks X11 window managers for

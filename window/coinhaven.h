@@ -57,13 +57,16 @@ class Coinhaven : public QWidget {
     // Animation frames drawn so far; tests and tools read it to follow the animation.
     std::int64_t animation_tick() const { return _animation_tick; }
 
+  signals:
+    // The window was exposed and paints what shows of it right after this.
+    void exposed();
+
   protected:
     void closeEvent(QCloseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
 
   private:
     void _configure_window();
-    void _set_icon();
     void _fix_size(int height);
     void _configure_styles();
     void _build_ui();
