@@ -8,6 +8,7 @@
 #include <QBoxLayout>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QWindow>
 
@@ -90,8 +91,11 @@ Coinhaven::Coinhaven(SettingsLocations locations, NowSource now, QWidget *parent
     _configure_styles();
     _build_ui();
     _bind_events();
-    _settings_file.follow([this] { return _live_settings(); },
-                          [this](const FileEdits &edits) { _take_file_values(edits); });
+    connect(&_settings_file, &SharedSettingsFile::shown_wanted, this,
+            [this] { _settings_file.show(_live_settings()); });
+    connect(&_settings_file, &SharedSettingsFile::values_taken, this,
+            &Coinhaven::_take_file_values);
+    _settings_file.follow();
     QTimer::singleShot(CORNERS_AFTER_START_MS, this, &Coinhaven::_apply_rounded_window);
 
     _sight = new WindowSight(this);
@@ -120,6 +124,9 @@ void Coinhaven::closeEvent(QCloseEvent *event) {
 }
 
 void Coinhaven::_schedule_save() {
+    if (_taking_file_values) {
+        return;
+    }
     _settings_file.note_edits();
     _save_job.start(SAVE_DELAY_MS);
 }
@@ -152,7 +159,7 @@ SavedSettings Coinhaven::_live_settings() const {
 // Values that another copy or a hand edit put in the file: shown as if read at start. They are
 // the file's already, so they save nothing of their own.
 void Coinhaven::_take_file_values(const FileEdits &edits) {
-    const bool save_pending = _save_job.isActive();
+    const QScopedValueRollback taking(_taking_file_values, true);
     const std::pair<const std::optional<SettingValue> &, TextVariable &> fields[] = {
         {edits.monthly_salary, salary_var},
         {edits.workdays, workdays_var},
@@ -171,9 +178,6 @@ void Coinhaven::_take_file_values(const FileEdits &edits) {
     }
     if (edits.topmost && counts_as_on(*edits.topmost) != _is_on_top()) {
         _toggle_topmost();
-    }
-    if (!save_pending) {
-        _save_job.stop();
     }
 }
 

@@ -100,6 +100,8 @@ class Coinhaven : public QWidget {
     NowSource _now;
     SettingsRecord config_data;
     QTimer _save_job;
+    // Values taken from the file are the file's already: writing them to the fields saves nothing.
+    bool _taking_file_values = false;
     std::int64_t _animation_tick = 0;
     AnnouncementPace _announcements;
     bool settings_open = false;

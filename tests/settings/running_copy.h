@@ -32,7 +32,11 @@ class RunningCopy {
                  static_cast<int>(whole_number(start.x).value_or(0)),
                  static_cast<int>(whole_number(start.y).value_or(0)),
                  counts_as_on(start.topmost)};
-        _file->follow([this] { return shown; }, [this](const FileEdits &edits) { take(edits); });
+        QObject::connect(_file.get(), &SharedSettingsFile::shown_wanted, _file.get(),
+                         [this] { _file->show(shown); });
+        QObject::connect(_file.get(), &SharedSettingsFile::values_taken, _file.get(),
+                         [this](const FileEdits &edits) { take(edits); });
+        _file->follow();
     }
 
     SaveResult save(Moment now = make_moment(2026, 12, 14, 9, 30)) { return _file->save(now); }
