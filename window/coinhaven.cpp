@@ -125,22 +125,25 @@ SavedSettings Coinhaven::_live_settings() const {
 // Values that another copy or a hand edit put in the file: shown as if read at start.
 void Coinhaven::_take_file_values(const FileEdits &edits) {
     const std::pair<const std::optional<SettingValue> &, TextVariable &> fields[] = {
-        {edits.monthly_salary, salary_var},
-        {edits.workdays, workdays_var},
-        {edits.start_time, start_var},
-        {edits.end_time, end_var},
+        {edits[&SettingsRecord::monthly_salary], salary_var},
+        {edits[&SettingsRecord::workdays], workdays_var},
+        {edits[&SettingsRecord::start_time], start_var},
+        {edits[&SettingsRecord::end_time], end_var},
     };
     for (const auto &[value, field] : fields) {
         if (value) {
             field.set(field_text(*value));
         }
     }
-    if (edits.x || edits.y) {
+    const std::optional<SettingValue> &x = edits[&SettingsRecord::x];
+    const std::optional<SettingValue> &y = edits[&SettingsRecord::y];
+    if (x || y) {
         const QPoint place = _pages->_main_page_place();
-        _pages->_place_main_page(start_position(edits.x.value_or(std::int64_t{place.x()}),
-                                                edits.y.value_or(std::int64_t{place.y()})));
+        _pages->_place_main_page(start_position(x.value_or(std::int64_t{place.x()}),
+                                                y.value_or(std::int64_t{place.y()})));
     }
-    if (edits.topmost && counts_as_on(*edits.topmost) != _is_on_top()) {
+    const std::optional<SettingValue> &topmost = edits[&SettingsRecord::topmost];
+    if (topmost && counts_as_on(*topmost) != _is_on_top()) {
         _toggle_topmost();
     }
 }
