@@ -10,11 +10,14 @@
 #include <QCoreApplication>
 #include <QTimer>
 #include <QWindow>
+#include <string>
+#include <type_traits>
 
 #include "display/amount_band.h"
 #include "platform/display_server.h"
 #include "platform/rounded_corners.h"
 #include "platform/screen_watcher.h"
+#include "settings/setting_table.h"
 #include "style/style.h"
 #include "window/border_frame.h"
 #include "window/constants.h"
@@ -63,10 +66,9 @@ Coinhaven::Coinhaven(SettingsLocations locations, NowSource now, QWidget *parent
 
     // The observers that save are attached later, in _bind_events, so these writes save nothing.
     const SettingsRecord &config_data = _session->config_data();
-    salary_var.set(field_text(config_data.monthly_salary));
-    workdays_var.set(field_text(config_data.workdays));
-    start_var.set(field_text(config_data.start_time));
-    end_var.set(field_text(config_data.end_time));
+    for (const auto &[stored, field] : _fields()) {
+        field->set(field_text(config_data.*stored));
+    }
     daily_var.set(texts::NO_AMOUNT_YET);
     status_var.set(texts::NOT_COMPUTED_YET);
 
@@ -109,30 +111,36 @@ void Coinhaven::closeEvent(QCloseEvent *event) {
     event->accept();
 }
 
-SavedSettings Coinhaven::_live_settings() const {
+std::array<Coinhaven::Field, 4> Coinhaven::_fields() {
+    return {{{&SettingsRecord::monthly_salary, &salary_var},
+             {&SettingsRecord::workdays, &workdays_var},
+             {&SettingsRecord::start_time, &start_var},
+             {&SettingsRecord::end_time, &end_var}}};
+}
+
+SavedSettings Coinhaven::_live_settings() {
     const QPoint place = _pages->_main_page_place();
-    return {
-        .monthly_salary = salary_var.value().toStdString(),
-        .workdays = workdays_var.value().toStdString(),
-        .start_time = start_var.value().toStdString(),
-        .end_time = end_var.value().toStdString(),
-        .x = place.x(),
-        .y = place.y(),
-        .topmost = _is_on_top(),
-    };
+    SavedSettings live;
+    live.x = place.x();
+    live.y = place.y();
+    live.topmost = _is_on_top();
+    for_each_setting([&](const auto &setting, std::size_t) {
+        if constexpr (std::is_same_v<decltype(live.*setting.shown), std::string &>) {
+            for (const auto &[stored, field] : _fields()) {
+                if (stored == setting.stored) {
+                    live.*setting.shown = field->value().toStdString();
+                }
+            }
+        }
+    });
+    return live;
 }
 
 // Values that another copy or a hand edit put in the file: shown as if read at start.
 void Coinhaven::_take_file_values(const FileEdits &edits) {
-    const std::pair<const std::optional<SettingValue> &, TextVariable &> fields[] = {
-        {edits[&SettingsRecord::monthly_salary], salary_var},
-        {edits[&SettingsRecord::workdays], workdays_var},
-        {edits[&SettingsRecord::start_time], start_var},
-        {edits[&SettingsRecord::end_time], end_var},
-    };
-    for (const auto &[value, field] : fields) {
-        if (value) {
-            field.set(field_text(*value));
+    for (const auto &[stored, field] : _fields()) {
+        if (const std::optional<SettingValue> &value = edits[stored]) {
+            field->set(field_text(*value));
         }
     }
     const std::optional<SettingValue> &x = edits[&SettingsRecord::x];
@@ -221,7 +229,7 @@ void Coinhaven::_bind_events() {
     // The menu from the keyboard too, so that every action is there without a mouse.
     connect(_actions->menu_action(), &QAction::triggered, this,
             &Coinhaven::_open_menu_from_keyboard);
-    for (TextVariable *field : {&salary_var, &workdays_var, &start_var, &end_var}) {
+    for (const auto &[stored, field] : _fields()) {
         connect(field, &TextVariable::written, _session, &SettingsSession::_schedule_save);
     }
     // A double click on the amount opens the settings, as the page button does.

@@ -4,8 +4,10 @@
 #pragma once
 
 #include <QWidget>
+#include <array>
 #include <cstdint>
 #include <optional>
+#include <utility>
 
 #include "platform/local_clock.h"
 #include "settings/locations.h"
@@ -61,7 +63,10 @@ class Coinhaven : public QWidget {
     void _open_menu_from_keyboard();
     WindowMenu *_window_menu();
     void _apply_rounded_window();
-    SavedSettings _live_settings() const;
+    // A setting that a field edits, by the record's member it is read into.
+    using Field = std::pair<SettingValue SettingsRecord::*, TextVariable *>;
+    std::array<Field, 4> _fields();
+    SavedSettings _live_settings();
     void _take_file_values(const FileEdits &edits);
     bool _is_on_top() const;
     void _toggle_topmost();
