@@ -9,7 +9,6 @@
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QTimer>
-#include <QWindow>
 #include <string>
 #include <type_traits>
 
@@ -31,6 +30,7 @@
 #include "window/title_bar.h"
 #include "window/window_actions.h"
 #include "window/window_menu.h"
+#include "window/window_pin.h"
 #include "window/window_placement.h"
 
 namespace {
@@ -123,7 +123,7 @@ SavedSettings Coinhaven::_live_settings() {
     SavedSettings live;
     live.x = place.x();
     live.y = place.y();
-    live.topmost = _is_on_top();
+    live.topmost = _pin->_is_on_top();
     for_each_setting([&](const auto &setting, std::size_t) {
         if constexpr (std::is_same_v<decltype(live.*setting.shown), std::string &>) {
             for (const auto &[stored, field] : _fields()) {
@@ -151,8 +151,8 @@ void Coinhaven::_take_file_values(const FileEdits &edits) {
                                                 y.value_or(std::int64_t{place.y()})));
     }
     const std::optional<SettingValue> &topmost = edits[&SettingsRecord::topmost];
-    if (topmost && counts_as_on(*topmost) != _is_on_top()) {
-        _toggle_topmost();
+    if (topmost && counts_as_on(*topmost) != _pin->_is_on_top()) {
+        _pin->_toggle_topmost();
     }
 }
 
@@ -171,12 +171,9 @@ void Coinhaven::_configure_window() {
     setPalette(colours);
     setWindowFlag(Qt::FramelessWindowHint);
     const SettingsRecord &config_data = _session->config_data();
-    if (!windows_can_place_themselves()) {
-        _kept_on_top = counts_as_on(config_data.topmost);
-        return;
+    if (windows_can_place_themselves()) {
+        move(start_position(config_data.x, config_data.y));
     }
-    setWindowFlag(Qt::WindowStaysOnTopHint, counts_as_on(config_data.topmost));
-    move(start_position(config_data.x, config_data.y));
 }
 
 void Coinhaven::_build_ui() {
@@ -185,12 +182,11 @@ void Coinhaven::_build_ui() {
     column_of(this)->addWidget(outer);
     auto *outer_column = column_of(outer);
 
+    const SettingsRecord &config_data = _session->config_data();
+    // Where the compositor places the window, it keeps the file's place and on-top state.
+    const bool kept = !windows_can_place_themselves();
     _actions = new WindowActions(QCoreApplication::applicationFilePath(), this);
-    if (_kept_on_top.has_value()) {
-        _actions->show_on_top_unavailable();
-    } else {
-        _actions->pin_action()->setChecked(_is_on_top());
-    }
+    _pin = new WindowPin(this, _actions, counts_as_on(config_data.topmost), kept);
     _title_bar = new TitleBar(_actions->page_action(), _actions->pin_action(),
                               _actions->quit_action(), outer);
     place(outer_column, _title_bar,
@@ -199,9 +195,8 @@ void Coinhaven::_build_ui() {
     auto *page_container = named_widget("page_container", outer);
     place(outer_column, page_container,
           {.left = PAGE_MARGIN, .right = PAGE_MARGIN, .below = PAGE_GAP_BELOW}, {}, 1);
-    const SettingsRecord &config_data = _session->config_data();
     std::optional<QPoint> kept_place;
-    if (_kept_on_top.has_value()) {
+    if (kept) {
         kept_place = kept_position(config_data.x, config_data.y);
     }
     _pages = new PageSwitch(
@@ -224,7 +219,8 @@ void Coinhaven::_bind_events() {
     connect(_title_bar, &TitleBar::dragged_to, _pages, &PageSwitch::_drag_to);
     connect(_title_bar, &TitleBar::drag_finished, _session, &SettingsSession::_schedule_save);
     connect(_actions->page_action(), &QAction::triggered, _pages, &PageSwitch::_toggle_page);
-    connect(_actions->pin_action(), &QAction::triggered, this, &Coinhaven::_toggle_topmost);
+    connect(_actions->pin_action(), &QAction::triggered, _pin, &WindowPin::_toggle_topmost);
+    connect(_pin, &WindowPin::toggled, _session, &SettingsSession::_schedule_save);
     connect(_actions->quit_action(), &QAction::triggered, this, &Coinhaven::close);
     // The menu from the keyboard too, so that every action is there without a mouse.
     connect(_actions->menu_action(), &QAction::triggered, this,
@@ -268,33 +264,6 @@ void Coinhaven::_handle_escape() {
     } else {
         close();
     }
-}
-
-void Coinhaven::_toggle_topmost() {
-    const bool on_top = !_is_on_top();
-    // Only a change of the file gets here, the pin being off.
-    if (_kept_on_top.has_value()) {
-        _kept_on_top = on_top;
-        return;
-    }
-    // Through QWidget the flag would destroy and recreate the native window, hiding it and
-    // losing its corner shape; the native window takes it in place, and the widget is told.
-    if (QWindow *window = windowHandle()) {
-        window->setFlag(Qt::WindowStaysOnTopHint, on_top);
-        overrideWindowFlags(window->flags());
-    } else {
-        setWindowFlag(Qt::WindowStaysOnTopHint, on_top);
-    }
-    _actions->pin_action()->setChecked(on_top);
-    _session->_schedule_save();
-}
-
-bool Coinhaven::_is_on_top() const {
-    if (_kept_on_top.has_value()) {
-        return *_kept_on_top;
-    }
-    const Qt::WindowFlags flags = windowHandle() ? windowHandle()->flags() : windowFlags();
-    return flags.testFlag(Qt::WindowStaysOnTopHint);
 }
 
 void Coinhaven::_apply_rounded_window() {

@@ -6,7 +6,6 @@
 #include <QWidget>
 #include <array>
 #include <cstdint>
-#include <optional>
 #include <utility>
 
 #include "platform/local_clock.h"
@@ -21,6 +20,7 @@ class SettingsSession;
 class TitleBar;
 class WindowActions;
 class WindowMenu;
+class WindowPin;
 
 // The widget: one frameless window that wires its parts together: the settings session, the
 // title bar, the page switch with the two pages, the figures' pulse that drives the main page,
@@ -68,13 +68,8 @@ class Coinhaven : public QWidget {
     std::array<Field, 4> _fields();
     SavedSettings _live_settings();
     void _take_file_values(const FileEdits &edits);
-    bool _is_on_top() const;
-    void _toggle_topmost();
 
     SettingsSession *_session;
-    // Where the window cannot stay on top (native Wayland), the on-top state it saves is the
-    // file's, kept for the next start on a desktop that honours it (see PageSwitch's kept place).
-    std::optional<bool> _kept_on_top;
 
     // The settings in the fields and the figures shown, each named after itself for tests and
     // tools that reach them as an edit would.
@@ -90,6 +85,7 @@ class Coinhaven : public QWidget {
     WindowActions *_actions = nullptr;
     TitleBar *_title_bar = nullptr;
     WindowMenu *_menu = nullptr;  // see _window_menu()
+    WindowPin *_pin = nullptr;
     PageSwitch *_pages = nullptr;
     FiguresPulse *_pulse = nullptr;
 };
