@@ -22,8 +22,8 @@ class PageSwitch : public QObject {
     Q_OBJECT
   public:
     // Builds the main page in `container` and fixes the window to its size. `kept_place`, where
-    // the window cannot place itself (native Wayland: see KeptPlacement), is the place the window
-    // keeps for the file instead of its own.
+    // the window cannot place itself (native Wayland: windows_can_place_themselves), is the place
+    // the window keeps for the file instead of its own.
     PageSwitch(QWidget *window, QWidget *container, TextVariable *status,
                const SettingsPage::Variables &settings_texts, std::optional<QPoint> kept_place);
 
