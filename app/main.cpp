@@ -12,6 +12,7 @@
 #include "platform/process_signals.h"
 #include "platform/single_instance.h"
 #include "platform/window_destruction.h"
+#include "window/application_setup.h"
 #include "window/coinhaven.h"
 
 namespace {
@@ -65,7 +66,9 @@ int main(int argc, char *argv[]) {
         return 0;
     }
     WindowDestruction window_destruction;
+    set_up_application();
     auto *widget = new Coinhaven(locations);  // deleted when closed
+    set_icon_after_first_picture(widget);
     widget_to_save_at_exit = widget;
     QObject::connect(widget, &QObject::destroyed, [] { widget_to_save_at_exit = nullptr; });
     std::atexit(save_pending_at_exit);

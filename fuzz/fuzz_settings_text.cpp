@@ -27,6 +27,7 @@
 #include "fuzz_check.h"
 #include "settings/config_loader.h"
 #include "settings/config_writer.h"
+#include "settings/setting_table.h"
 #include "settings/setting_value.h"
 #include "view_checks.h"
 
@@ -345,18 +346,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         return 0;
     }
 
-    SettingsRecord defaults = DEFAULTS;
     std::size_t known = 0;
-    for (std::size_t i = 0; i < 7; ++i) {
-        const auto [name, value] = record->known_members()[i];
-        const auto member = log.members.find(std::string(name));
+    for_each_setting([&](const auto &setting, std::size_t) {
+        const SettingValue &value = (*record).*setting.stored;
+        const auto member = log.members.find(std::string(setting.key));
         if (member == log.members.end()) {
-            FUZZ_CHECK(*value == *defaults.known_members()[i].second);
-            continue;
+            FUZZ_CHECK(value == DEFAULTS.*setting.stored);
+            return;
         }
         ++known;
-        check_member(*value, member->second);
-    }
+        check_member(value, member->second);
+    });
     FUZZ_CHECK(record->other_keys.size() + known == log.members.size());
     for (const auto &[name, value] : record->other_keys) {
         const auto member = log.members.find(name);

@@ -15,6 +15,7 @@
 #include "engine/number_text.h"
 #include "settings/native_file.h"
 #include "settings/reader_text.h"
+#include "settings/setting_table.h"
 
 namespace {
 
@@ -147,11 +148,15 @@ class RecordBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Rec
     }
 
     void store(SettingValue setting) {
-        for (auto &[name, member] : _record.known_members()) {
-            if (_key == name) {
-                *member = std::move(setting);
-                return;
+        bool known = false;
+        for_each_setting([&](const auto &row, std::size_t) {
+            if (!known && _key == row.key) {
+                _record.*row.stored = std::move(setting);
+                known = true;
             }
+        });
+        if (known) {
+            return;
         }
         for (auto &[name, other] : _record.other_keys) {
             if (_key == name) {

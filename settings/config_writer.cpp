@@ -7,6 +7,7 @@
 
 #include "settings/in_place_write.h"
 #include "settings/linked_paths.h"
+#include "settings/setting_table.h"
 #include "settings/temporary_file.h"
 
 namespace {
@@ -50,25 +51,29 @@ void append_json_string(std::string &out, std::string_view text) {
     out += '"';
 }
 
+void append_json_value(std::string &out, const std::string &text) {
+    append_json_string(out, text);
+}
+
+void append_json_value(std::string &out, int number) {
+    out += std::to_string(number);
+}
+
+void append_json_value(std::string &out, bool truth) {
+    out += truth ? "true" : "false";
+}
+
 }  // namespace
 
 std::string settings_file_text(const SavedSettings &settings, std::string_view line_end) {
     std::string out = "{";
-    const auto member = [&](std::string_view key) -> std::string & {
-        out.append(line_end).append("  \"").append(key).append("\": ");
-        return out;
-    };
-    append_json_string(member("monthly_salary"), settings.monthly_salary);
-    out += ',';
-    append_json_string(member("workdays"), settings.workdays);
-    out += ',';
-    append_json_string(member("start_time"), settings.start_time);
-    out += ',';
-    append_json_string(member("end_time"), settings.end_time);
-    out += ',';
-    member("x").append(std::to_string(settings.x)).append(",");
-    member("y").append(std::to_string(settings.y)).append(",");
-    member("topmost").append(settings.topmost ? "true" : "false");
+    for_each_setting([&](const auto &setting, std::size_t index) {
+        if (index > 0) {
+            out += ',';
+        }
+        out.append(line_end).append("  \"").append(setting.key).append("\": ");
+        append_json_value(out, settings.*setting.shown);
+    });
     out.append(line_end).append("}");
     return out;
 }

@@ -10,20 +10,9 @@
 #include "settings/locations.h"
 #include "settings/native_file.h"
 #include "settings/save_result.h"
+#include "settings/settings_record.h"
 
-// What a save writes, taken from the live fields and the window at the moment of the save.
-struct SavedSettings {
-    std::string monthly_salary;
-    std::string workdays;
-    std::string start_time;
-    std::string end_time;
-    int x = 0;
-    int y = 0;
-    bool topmost = true;
-    friend bool operator==(const SavedSettings &, const SavedSettings &) = default;
-};
-
-// The file text: seven members in a fixed order, two-space indent, no line end after the
+// The file text: the members in the order of SETTINGS, two-space indent, no line end after the
 // closing brace, non-ASCII text written as itself.
 std::string settings_file_text(const SavedSettings &settings,
                                std::string_view line_end = NATIVE_LINE_END);

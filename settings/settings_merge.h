@@ -3,36 +3,30 @@
 
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <optional>
 
-#include "settings/config_writer.h"
+#include "settings/setting_table.h"
 #include "settings/settings_record.h"
 
 // Values of the settings file that a running copy takes over: members that changed in the file
-// behind its back (another copy, a hand edit).
+// behind its back (another copy, a hand edit), by the row of SETTINGS.
 struct FileEdits {
-    std::optional<SettingValue> monthly_salary;
-    std::optional<SettingValue> workdays;
-    std::optional<SettingValue> start_time;
-    std::optional<SettingValue> end_time;
-    std::optional<SettingValue> x;
-    std::optional<SettingValue> y;
-    std::optional<SettingValue> topmost;
+    std::array<std::optional<SettingValue>, SETTING_COUNT> values;
 
+    // The value taken for the setting read into `stored`, if any.
+    const std::optional<SettingValue> &operator[](SettingValue SettingsRecord::*stored) const {
+        return values[setting_index(stored)];
+    }
     bool empty() const;
 };
 
-// When this copy itself last changed each member: a key typed, a drag ended, the pin.
+// When this copy itself last changed each member, by the row of SETTINGS: a key typed, a drag
+// ended, the pin.
 struct EditTimes {
     using Time = std::chrono::system_clock::time_point;
-    Time monthly_salary{};
-    Time workdays{};
-    Time start_time{};
-    Time end_time{};
-    Time x{};
-    Time y{};
-    Time topmost{};
+    std::array<Time, SETTING_COUNT> times{};
 
     // Marks what differs between `before` and `after` as changed at `now`.
     void mark(const SavedSettings &before, const SavedSettings &after, Time now);

@@ -3,16 +3,15 @@
 
 #pragma once
 
-#include <array>
 #include <string>
-#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "settings/setting_value.h"
 
-// The settings as loaded at start. The seven known keys are named members; any other key the
-// file held is kept as it was, never read, and dropped by the next save.
+// The settings as loaded at start, each known key a member with its default (see SETTINGS for
+// its key); any other key the file held is kept as it was, never read, and dropped by the next
+// save.
 struct SettingsRecord {
     SettingValue monthly_salary = std::string("10000");
     SettingValue workdays = std::string("21.75");
@@ -22,17 +21,18 @@ struct SettingsRecord {
     SettingValue y = nullptr;
     SettingValue topmost = true;
     std::vector<std::pair<std::string, SettingValue>> other_keys;
-
-    // The seven members under their keys, in the order of the file.
-    std::array<std::pair<std::string_view, SettingValue *>, 7> known_members() {
-        return {{{"monthly_salary", &monthly_salary},
-                 {"workdays", &workdays},
-                 {"start_time", &start_time},
-                 {"end_time", &end_time},
-                 {"x", &x},
-                 {"y", &y},
-                 {"topmost", &topmost}}};
-    }
 };
 
 inline const SettingsRecord DEFAULTS{};
+
+// What a save writes, taken from the live fields and the window at the moment of the save.
+struct SavedSettings {
+    std::string monthly_salary;
+    std::string workdays;
+    std::string start_time;
+    std::string end_time;
+    int x = 0;
+    int y = 0;
+    bool topmost = true;
+    friend bool operator==(const SavedSettings &, const SavedSettings &) = default;
+};

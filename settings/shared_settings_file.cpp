@@ -51,16 +51,19 @@ SettingsRecord SharedSettingsFile::load() {
     return std::move(loaded.record);
 }
 
-void SharedSettingsFile::follow(LiveSettings live, TakeEdits take) {
-    _live = std::move(live);
-    _take = std::move(take);
-    _synced = _live();
+void SharedSettingsFile::follow() {
+    _synced = _ask_shown();
     _seen = _synced;
     _watch();
 }
 
+SavedSettings SharedSettingsFile::_ask_shown() {
+    emit shown_wanted();
+    return _shown;
+}
+
 void SharedSettingsFile::note_edits() {
-    const SavedSettings live = _live();
+    const SavedSettings live = _ask_shown();
     _edited.mark(_seen, live, std::chrono::system_clock::now());
     _seen = live;
 }
@@ -122,7 +125,7 @@ SaveResult SharedSettingsFile::_merge_and_write(const QString &file, Moment now,
                 QStringLiteral("not usable, and no copy of it could be kept: ") + kept.reason());
         }
     }
-    const SavedSettings live = _live();
+    const SavedSettings live = _ask_shown();
     // The lock keeps other copies out, but not a hand edit, a sync tool, or a copy that went on
     // without the lock.
     const SaveResult saved = save_settings_file(_locations, live, [&] {
@@ -151,9 +154,9 @@ void SharedSettingsFile::_take_from(const FoundFile &found) {
     const FileEdits edits =
         edits_to_take(_base, found.record, found.facts.modified, _synced, before, _edited);
     if (!edits.empty()) {
-        _take(edits);
+        emit values_taken(edits);
         // What was taken is the file's, not an edit of this copy's.
-        _seen = _live();
+        _seen = _ask_shown();
         _synced = synced_after_taking(_synced, before, _seen);
     }
     _base = found.record;

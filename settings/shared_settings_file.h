@@ -6,7 +6,6 @@
 #include <QElapsedTimer>
 #include <QFileSystemWatcher>
 #include <QObject>
-#include <functional>
 #include <optional>
 
 #include "engine/clock.h"
@@ -32,11 +31,6 @@
 class SharedSettingsFile : public QObject {
     Q_OBJECT
   public:
-    // This copy's settings as it shows them now.
-    using LiveSettings = std::function<SavedSettings()>;
-    // Shows values taken from the file; LiveSettings gives them back from then on.
-    using TakeEdits = std::function<void(const FileEdits &)>;
-
     // `save_lock_file` is the settings folder's SaveLock; empty, the saves go without one.
     SharedSettingsFile(SettingsLocations locations, QString save_lock_file,
                        QObject *parent = nullptr);
@@ -44,9 +38,12 @@ class SharedSettingsFile : public QObject {
     // The settings at start (see load_config), and what CONFIG_FILE held.
     SettingsRecord load();
 
-    // Once the copy shows what load() gave: from now on `live` tells what it shows and `take`
-    // shows what it takes from the file. Watches the file from here on.
-    void follow(LiveSettings live, TakeEdits take);
+    // Once the copy shows what load() gave and answers shown_wanted: watches the file from here
+    // on, and hands what it takes from it to values_taken.
+    void follow();
+
+    // What the copy shows now: its answer to shown_wanted.
+    void show(const SavedSettings &shown) { _shown = shown; }
 
     // The copy's settings may have changed just now, by the user's hand: what moved since the
     // last look counts as changed at this moment. A change met unnoted counts as made when met.
@@ -60,7 +57,16 @@ class SharedSettingsFile : public QObject {
     // then going on without it: for a copy that closes.
     SaveResult save(Moment now);
 
+  signals:
+    // Asks what the copy shows now; a receiver connected directly answers with show() before the
+    // signal returns.
+    void shown_wanted();
+    // Values that another copy or a hand edit put in the file, for the copy to show as if read at
+    // start. They are the file's already: showing them is no edit of the copy's own.
+    void values_taken(const FileEdits &edits);
+
   private:
+    SavedSettings _ask_shown();
     SaveResult _save_and_say(Moment now);
     SaveResult _save(Moment now);
     // One read, merge and write of the final `file`; says whether the file changed under it.
@@ -72,8 +78,7 @@ class SharedSettingsFile : public QObject {
 
     SettingsLocations _locations;
     QString _save_lock_file;
-    LiveSettings _live;
-    TakeEdits _take;
+    SavedSettings _shown;
     std::optional<SettingsRecord> _base;
     SavedSettings _synced;
     // What the copy showed at the last look for its own edits, and when each member moved.

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <cstdio>
 
+#include "window/application_setup.h"
 #include "window/coinhaven.h"
 #include "window/title_button.h"
 
@@ -51,6 +52,7 @@ int main(int argc, char *argv[]) {
         }
     }
     QApplication app(argc, argv);
+    set_up_application();
     QCommandLineParser parser;
     parser.addHelpOption();
     const QCommandLineOption out({"o", "out"}, "PNG file to write.", "file");

@@ -10,6 +10,7 @@
 #include "display/amount_canvas.h"
 #include "frame_limit.h"
 #include "platform/display_server.h"
+#include "window/application_setup.h"
 #include "window/coinhaven.h"
 
 namespace {
@@ -39,6 +40,7 @@ int main(int argc, char *argv[]) {
     // Talks to the display as the program does.
     choose_display_server({}, {});
     QApplication app(argc, argv);
+    set_up_application();
     const std::optional<std::int64_t> frames = frame_limit(QApplication::arguments());
     // A settings folder of its own and a fixed moment mid-shift: every run does the same work.
     const QTemporaryDir settings_root;

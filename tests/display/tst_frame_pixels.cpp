@@ -16,6 +16,7 @@
 #include "display/amount_canvas.h"
 #include "settings/config_writer.h"
 #include "widget_parts.h"
+#include "widget_test_main.h"
 #include "window/coinhaven.h"
 #include "window/text_variable.h"
 #include "window/title_button.h"
@@ -228,5 +229,5 @@ class TestFramePixels : public QObject {
     }
 };
 
-QTEST_MAIN(TestFramePixels)
+DAYGILD_WIDGET_TEST_MAIN(TestFramePixels)
 #include "tst_frame_pixels.moc"

@@ -32,7 +32,11 @@ class RunningCopy {
                  static_cast<int>(whole_number(start.x).value_or(0)),
                  static_cast<int>(whole_number(start.y).value_or(0)),
                  counts_as_on(start.topmost)};
-        _file->follow([this] { return shown; }, [this](const FileEdits &edits) { take(edits); });
+        QObject::connect(_file.get(), &SharedSettingsFile::shown_wanted, _file.get(),
+                         [this] { _file->show(shown); });
+        QObject::connect(_file.get(), &SharedSettingsFile::values_taken, _file.get(),
+                         [this](const FileEdits &edits) { take(edits); });
+        _file->follow();
     }
 
     SaveResult save(Moment now = make_moment(2026, 12, 14, 9, 30)) { return _file->save(now); }
@@ -58,19 +62,19 @@ class RunningCopy {
                 field = text_form(*value);
             }
         };
-        text(edits.monthly_salary, shown.monthly_salary);
-        text(edits.workdays, shown.workdays);
-        text(edits.start_time, shown.start_time);
-        text(edits.end_time, shown.end_time);
+        text(edits[&SettingsRecord::monthly_salary], shown.monthly_salary);
+        text(edits[&SettingsRecord::workdays], shown.workdays);
+        text(edits[&SettingsRecord::start_time], shown.start_time);
+        text(edits[&SettingsRecord::end_time], shown.end_time);
         const auto place = [](const std::optional<SettingValue> &value, int &coordinate) {
             if (value && whole_number(*value)) {
                 coordinate = static_cast<int>(*whole_number(*value));
             }
         };
-        place(edits.x, shown.x);
-        place(edits.y, shown.y);
-        if (edits.topmost) {
-            shown.topmost = counts_as_on(*edits.topmost);
+        place(edits[&SettingsRecord::x], shown.x);
+        place(edits[&SettingsRecord::y], shown.y);
+        if (const std::optional<SettingValue> &topmost = edits[&SettingsRecord::topmost]) {
+            shown.topmost = counts_as_on(*topmost);
         }
     }
 

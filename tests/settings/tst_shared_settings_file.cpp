@@ -371,12 +371,15 @@ void TestSharedSettingsFile::where_both_changed_a_member_the_later_change_wins()
     }
     const FileEdits edits =
         edits_to_take(base, file, start + seconds(file_changed_s), synced, live, edited);
-    QCOMPARE(edits.monthly_salary.has_value(), taken);
+    QCOMPARE(edits[&SettingsRecord::monthly_salary].has_value(), taken);
     if (taken) {
-        QCOMPARE(text_form(*edits.monthly_salary), "7000");
+        QCOMPARE(text_form(*edits[&SettingsRecord::monthly_salary]), "7000");
     }
-    QCOMPARE(edits.workdays.has_value(), file_changed_s > 0);
-    QVERIFY(!edits.start_time && !edits.end_time && !edits.x && !edits.y && !edits.topmost);
+    QCOMPARE(edits[&SettingsRecord::workdays].has_value(), file_changed_s > 0);
+    for (auto untouched : {&SettingsRecord::start_time, &SettingsRecord::end_time,
+                           &SettingsRecord::x, &SettingsRecord::y, &SettingsRecord::topmost}) {
+        QVERIFY(!edits[untouched]);
+    }
 }
 
 namespace {

@@ -21,6 +21,7 @@
 #include "display/amount_canvas.h"
 #include "display/progress_canvas.h"
 #include "widget_parts.h"
+#include "widget_test_main.h"
 #include "window/announcement_pace.h"
 #include "window/coinhaven.h"
 #include "window/settings_field.h"
@@ -234,5 +235,5 @@ class TestAccessibility : public QObject {
     }
 };
 
-QTEST_MAIN(TestAccessibility)
+DAYGILD_WIDGET_TEST_MAIN(TestAccessibility)
 #include "tst_accessibility.moc"

@@ -13,6 +13,7 @@
 #include "display/sparkle_rules.h"
 #include "style/style.h"
 #include "widget_parts.h"
+#include "widget_test_main.h"
 #include "window/coinhaven.h"
 #include "window/text_variable.h"
 
@@ -251,5 +252,5 @@ class TestAmountDisplay : public QObject {
     }
 };
 
-QTEST_MAIN(TestAmountDisplay)
+DAYGILD_WIDGET_TEST_MAIN(TestAmountDisplay)
 #include "tst_amount_display.moc"

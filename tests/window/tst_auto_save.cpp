@@ -11,6 +11,7 @@
 
 #include "native_text.h"
 #include "widget_parts.h"
+#include "widget_test_main.h"
 #include "window/coinhaven.h"
 #include "window/text_variable.h"
 #include "window/title_button.h"
@@ -247,5 +248,5 @@ class TestAutoSave : public QObject {
     }
 };
 
-QTEST_MAIN(TestAutoSave)
+DAYGILD_WIDGET_TEST_MAIN(TestAutoSave)
 #include "tst_auto_save.moc"

@@ -17,6 +17,7 @@
 #include "display/progress_canvas.h"
 #include "style/style.h"
 #include "widget_parts.h"
+#include "widget_test_main.h"
 #include "window/border_frame.h"
 #include "window/coinhaven.h"
 #include "window/settings_field.h"
@@ -361,5 +362,5 @@ class TestCoinhaven : public QObject {
     }
 };
 
-QTEST_MAIN(TestCoinhaven)
+DAYGILD_WIDGET_TEST_MAIN(TestCoinhaven)
 #include "tst_coinhaven.moc"

@@ -12,6 +12,7 @@
 #include "display/progress_canvas.h"
 #include "style/style.h"
 #include "widget_parts.h"
+#include "widget_test_main.h"
 #include "window/border_frame.h"
 #include "window/coinhaven.h"
 #include "window/settings_field.h"
@@ -211,5 +212,5 @@ class TestCrispScaling : public QObject {
     }
 };
 
-QTEST_MAIN(TestCrispScaling)
+DAYGILD_WIDGET_TEST_MAIN(TestCrispScaling)
 #include "tst_crisp_scaling.moc"

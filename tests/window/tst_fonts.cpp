@@ -19,6 +19,7 @@
 #include "engine/refresh.h"
 #include "style/style.h"
 #include "widget_parts.h"
+#include "widget_test_main.h"
 #include "window/coinhaven.h"
 
 namespace {
@@ -118,5 +119,5 @@ class TestFonts : public QObject {
     }
 };
 
-QTEST_MAIN(TestFonts)
+DAYGILD_WIDGET_TEST_MAIN(TestFonts)
 #include "tst_fonts.moc"

@@ -18,6 +18,7 @@
 
 #include "native_text.h"
 #include "test_files.h"
+#include "widget_test_main.h"
 #include "window/coinhaven.h"
 
 namespace {
@@ -120,5 +121,5 @@ class TestScreenChanges : public QObject {
     }
 };
 
-QTEST_MAIN(TestScreenChanges)
+DAYGILD_WIDGET_TEST_MAIN(TestScreenChanges)
 #include "tst_screen_changes.moc"

@@ -19,6 +19,7 @@
 #include "platform/runtime_names.h"
 #include "test_files.h"
 #include "widget_parts.h"
+#include "widget_test_main.h"
 #include "window/coinhaven.h"
 #include "window/text_variable.h"
 
@@ -246,5 +247,5 @@ class TestSharedSettings : public QObject {
     }
 };
 
-QTEST_MAIN(TestSharedSettings)
+DAYGILD_WIDGET_TEST_MAIN(TestSharedSettings)
 #include "tst_shared_settings.moc"

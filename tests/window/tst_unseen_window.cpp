@@ -15,6 +15,7 @@
 #include "display/amount_band.h"
 #include "test_files.h"
 #include "widget_parts.h"
+#include "widget_test_main.h"
 #include "window/coinhaven.h"
 #include "window/text_variable.h"
 
@@ -112,5 +113,5 @@ class TestUnseenWindow : public QObject {
     }
 };
 
-QTEST_MAIN(TestUnseenWindow)
+DAYGILD_WIDGET_TEST_MAIN(TestUnseenWindow)
 #include "tst_unseen_window.moc"

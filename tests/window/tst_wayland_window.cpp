@@ -19,6 +19,7 @@
 #include "test_files.h"
 #include "weston_session_posix.h"
 #include "widget_parts.h"
+#include "widget_test_main.h"
 #include "window/coinhaven.h"
 #include "window/text_variable.h"
 #include "window/texts.h"
@@ -191,6 +192,7 @@ int main(int argc, char **argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication application(argc, argv);
+    set_up_application();
     TestWaylandWindow suite(no_compositor);
     return QTest::qExec(&suite, argc, argv);
 }

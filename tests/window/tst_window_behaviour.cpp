@@ -18,6 +18,7 @@
 #include "native_text.h"
 #include "test_files.h"
 #include "widget_parts.h"
+#include "widget_test_main.h"
 #include "window/coinhaven.h"
 #include "window/settings_field.h"
 #include "window/text_variable.h"
@@ -440,6 +441,7 @@ int main(int argc, char *argv[]) {
             "offscreen:configfile=" +
                 QDir::current().relativeFilePath(screens.fileName()).toLocal8Bit());
     QApplication app(argc, argv);
+    set_up_application();
     TestWindowBehaviour test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -23,6 +23,7 @@
 #include "menu_fixture.h"
 #include "style/style.h"
 #include "test_files.h"
+#include "widget_test_main.h"
 #include "window/settings_field.h"
 
 namespace {
@@ -348,5 +349,5 @@ class TestWindowMenu : public QObject, MenuFixture {
     }
 };
 
-QTEST_MAIN(TestWindowMenu)
+DAYGILD_WIDGET_TEST_MAIN(TestWindowMenu)
 #include "tst_window_menu.moc"

@@ -15,6 +15,7 @@
 #include "menu_fixture.h"
 #include "platform/desktop_entry_posix.h"
 #include "test_files.h"
+#include "widget_test_main.h"
 
 namespace {
 
@@ -116,5 +117,5 @@ class TestWindowMenuAutostart : public QObject, MenuFixture {
     }
 };
 
-QTEST_MAIN(TestWindowMenuAutostart)
+DAYGILD_WIDGET_TEST_MAIN(TestWindowMenuAutostart)
 #include "tst_window_menu_autostart_posix.moc"
