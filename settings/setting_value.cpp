@@ -97,3 +97,7 @@ std::optional<std::int64_t> whole_number(const SettingValue &value) {
     }
     return std::nullopt;
 }
+
+bool same_value(const SettingValue &a, const SettingValue &b) {
+    return a.index() == b.index() && text_form(a) == text_form(b);
+}

@@ -26,6 +26,9 @@ using SettingValue =
 // Anything else gets a text that fails the field's validation, so the error state shows.
 std::string text_form(const SettingValue &value);
 
+// The same JSON value: kind and value, a NaN equal to itself.
+bool same_value(const SettingValue &a, const SettingValue &b);
+
 // Loose truth: everything counts as on except false, null, zero, "" and an empty array/object.
 bool counts_as_on(const SettingValue &value);
 

@@ -53,7 +53,3 @@ SettingsRecord record_of(const SavedSettings &settings) {
     });
     return record;
 }
-
-bool same_value(const SettingValue &a, const SettingValue &b) {
-    return a.index() == b.index() && text_form(a) == text_form(b);
-}

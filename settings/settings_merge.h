@@ -53,6 +53,3 @@ SavedSettings synced_after_taking(const SavedSettings &synced, const SavedSettin
 
 // The record that the file written from `settings` reads back as.
 SettingsRecord record_of(const SavedSettings &settings);
-
-// The same JSON value: kind and value, a NaN equal to itself.
-bool same_value(const SettingValue &a, const SettingValue &b);
