@@ -61,7 +61,10 @@ Coinhaven::Coinhaven(SettingsLocations locations, NowSource now, QWidget *parent
     connect(_session, &SettingsSession::shown_wanted, this, [this] {
         _session->show(_fields->shown(_pages->_main_page_place(), _pin->_is_on_top()));
     });
-    connect(_session, &SettingsSession::values_taken, this, &Coinhaven::_take_file_values);
+    // Values that another copy or a hand edit put in the file: shown as if read at start.
+    connect(_session, &SettingsSession::values_taken, _fields, &SettingsFields::take);
+    connect(_session, &SettingsSession::values_taken, _pages, &PageSwitch::take_place);
+    connect(_session, &SettingsSession::values_taken, _pin, &WindowPin::take_topmost);
     _session->follow();
     QTimer::singleShot(CORNERS_AFTER_START_MS, this, &Coinhaven::_apply_rounded_window);
 
@@ -92,22 +95,6 @@ void Coinhaven::closeEvent(QCloseEvent *event) {
     _session->_save_config();
     _pulse->stop();
     event->accept();
-}
-
-// Values that another copy or a hand edit put in the file: shown as if read at start.
-void Coinhaven::_take_file_values(const FileEdits &edits) {
-    _fields->take(edits);
-    const std::optional<SettingValue> &x = edits[&SettingsRecord::x];
-    const std::optional<SettingValue> &y = edits[&SettingsRecord::y];
-    if (x || y) {
-        const QPoint place = _pages->_main_page_place();
-        _pages->_place_main_page(start_position(x.value_or(std::int64_t{place.x()}),
-                                                y.value_or(std::int64_t{place.y()})));
-    }
-    const std::optional<SettingValue> &topmost = edits[&SettingsRecord::topmost];
-    if (topmost && counts_as_on(*topmost) != _pin->_is_on_top()) {
-        _pin->_toggle_topmost();
-    }
 }
 
 void Coinhaven::_configure_styles() {

@@ -8,7 +8,6 @@
 
 #include "platform/local_clock.h"
 #include "settings/locations.h"
-#include "settings/settings_merge.h"
 #include "window/now_source.h"
 #include "window/text_variable.h"
 
@@ -62,7 +61,6 @@ class Coinhaven : public QWidget {
     void _open_menu_from_keyboard();
     WindowMenu *_window_menu();
     void _apply_rounded_window();
-    void _take_file_values(const FileEdits &edits);
 
     SettingsSession *_session;
     SettingsFields *_fields;
