@@ -9,14 +9,11 @@
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QTimer>
-#include <string>
-#include <type_traits>
 
 #include "display/amount_band.h"
 #include "platform/display_server.h"
 #include "platform/rounded_corners.h"
 #include "platform/screen_watcher.h"
-#include "settings/setting_table.h"
 #include "style/style.h"
 #include "window/border_frame.h"
 #include "window/escape_key.h"
@@ -24,6 +21,7 @@
 #include "window/main_page.h"
 #include "window/page_layout.h"
 #include "window/page_switch.h"
+#include "window/settings_fields.h"
 #include "window/settings_session.h"
 #include "window/texts.h"
 #include "window/title_bar.h"
@@ -39,36 +37,20 @@ namespace {
 constexpr int CORNERS_AFTER_START_MS = 80;
 constexpr int CORNERS_AFTER_PAGE_SWITCH_MS = 30;
 
-QString field_text(const SettingValue &value) {
-    return qstring(text_form(value));
-}
-
 }  // namespace
 
 Coinhaven::Coinhaven(SettingsLocations locations, NowSource now, QWidget *parent)
     : QWidget(parent),
       _session(new SettingsSession(std::move(locations), now, this)),
-      salary_var({}, this),
-      workdays_var({}, this),
-      start_var({}, this),
-      end_var({}, this),
+      _fields(new SettingsFields(_session->config_data(), this)),
       daily_var({}, this),
       status_var({}, this),
       error_var({}, this) {
     setAttribute(Qt::WA_DeleteOnClose);
-    salary_var.setObjectName(QStringLiteral("salary_var"));
-    workdays_var.setObjectName(QStringLiteral("workdays_var"));
-    start_var.setObjectName(QStringLiteral("start_var"));
-    end_var.setObjectName(QStringLiteral("end_var"));
     daily_var.setObjectName(QStringLiteral("daily_var"));
     status_var.setObjectName(QStringLiteral("status_var"));
     error_var.setObjectName(QStringLiteral("error_var"));
 
-    // The observers that save are attached later, in _bind_events, so these writes save nothing.
-    const SettingsRecord &config_data = _session->config_data();
-    for (const auto &[stored, field] : _fields()) {
-        field->set(field_text(config_data.*stored));
-    }
     daily_var.set(texts::NO_AMOUNT_YET);
     status_var.set(texts::NOT_COMPUTED_YET);
 
@@ -76,16 +58,20 @@ Coinhaven::Coinhaven(SettingsLocations locations, NowSource now, QWidget *parent
     _configure_styles();
     _build_ui();
     _bind_events();
-    connect(_session, &SettingsSession::shown_wanted, this,
-            [this] { _session->show(_live_settings()); });
-    connect(_session, &SettingsSession::values_taken, this, &Coinhaven::_take_file_values);
+    connect(_session, &SettingsSession::shown_wanted, this, [this] {
+        _session->show(_fields->shown(_pages->_main_page_place(), _pin->_is_on_top()));
+    });
+    // Values that another copy or a hand edit put in the file: shown as if read at start.
+    connect(_session, &SettingsSession::values_taken, _fields, &SettingsFields::take);
+    connect(_session, &SettingsSession::values_taken, _pages, &PageSwitch::take_place);
+    connect(_session, &SettingsSession::values_taken, _pin, &WindowPin::take_topmost);
     _session->follow();
     QTimer::singleShot(CORNERS_AFTER_START_MS, this, &Coinhaven::_apply_rounded_window);
 
-    _pulse = new FiguresPulse(
-        this, std::move(now),
-        {&salary_var, &workdays_var, &start_var, &end_var, &daily_var, &status_var, &error_var},
-        _pages->main_page());
+    _pulse = new FiguresPulse(this, std::move(now),
+                              {_fields->salary(), _fields->workdays(), _fields->start(),
+                               _fields->end(), &daily_var, &status_var, &error_var},
+                              _pages->main_page());
     connect(_pulse, &FiguresPulse::exposed, this, &Coinhaven::exposed);
 }
 
@@ -109,51 +95,6 @@ void Coinhaven::closeEvent(QCloseEvent *event) {
     _session->_save_config();
     _pulse->stop();
     event->accept();
-}
-
-std::array<Coinhaven::Field, 4> Coinhaven::_fields() {
-    return {{{&SettingsRecord::monthly_salary, &salary_var},
-             {&SettingsRecord::workdays, &workdays_var},
-             {&SettingsRecord::start_time, &start_var},
-             {&SettingsRecord::end_time, &end_var}}};
-}
-
-SavedSettings Coinhaven::_live_settings() {
-    const QPoint place = _pages->_main_page_place();
-    SavedSettings live;
-    live.x = place.x();
-    live.y = place.y();
-    live.topmost = _pin->_is_on_top();
-    for_each_setting([&](const auto &setting, std::size_t) {
-        if constexpr (std::is_same_v<decltype(live.*setting.shown), std::string &>) {
-            for (const auto &[stored, field] : _fields()) {
-                if (stored == setting.stored) {
-                    live.*setting.shown = field->value().toStdString();
-                }
-            }
-        }
-    });
-    return live;
-}
-
-// Values that another copy or a hand edit put in the file: shown as if read at start.
-void Coinhaven::_take_file_values(const FileEdits &edits) {
-    for (const auto &[stored, field] : _fields()) {
-        if (const std::optional<SettingValue> &value = edits[stored]) {
-            field->set(field_text(*value));
-        }
-    }
-    const std::optional<SettingValue> &x = edits[&SettingsRecord::x];
-    const std::optional<SettingValue> &y = edits[&SettingsRecord::y];
-    if (x || y) {
-        const QPoint place = _pages->_main_page_place();
-        _pages->_place_main_page(start_position(x.value_or(std::int64_t{place.x()}),
-                                                y.value_or(std::int64_t{place.y()})));
-    }
-    const std::optional<SettingValue> &topmost = edits[&SettingsRecord::topmost];
-    if (topmost && counts_as_on(*topmost) != _pin->_is_on_top()) {
-        _pin->_toggle_topmost();
-    }
 }
 
 void Coinhaven::_configure_styles() {
@@ -199,9 +140,10 @@ void Coinhaven::_build_ui() {
     if (kept) {
         kept_place = kept_position(config_data.x, config_data.y);
     }
-    _pages = new PageSwitch(
-        this, page_container, &status_var,
-        {&salary_var, &workdays_var, &start_var, &end_var, &daily_var, &error_var}, kept_place);
+    _pages = new PageSwitch(this, page_container, &status_var,
+                            {_fields->salary(), _fields->workdays(), _fields->start(),
+                             _fields->end(), &daily_var, &error_var},
+                            kept_place);
 }
 
 // The menu is made when first asked for: few starts open it, and the window shows sooner
@@ -225,9 +167,7 @@ void Coinhaven::_bind_events() {
     // The menu from the keyboard too, so that every action is there without a mouse.
     connect(_actions->menu_action(), &QAction::triggered, this,
             &Coinhaven::_open_menu_from_keyboard);
-    for (const auto &[stored, field] : _fields()) {
-        connect(field, &TextVariable::written, _session, &SettingsSession::_schedule_save);
-    }
+    connect(_fields, &SettingsFields::written, _session, &SettingsSession::_schedule_save);
     // A double click on the amount opens the settings, as the page button does.
     connect(_pages->main_page()->amount_band(), &AmountBand::double_clicked, _pages,
             &PageSwitch::_toggle_page);

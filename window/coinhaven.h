@@ -4,18 +4,16 @@
 #pragma once
 
 #include <QWidget>
-#include <array>
 #include <cstdint>
-#include <utility>
 
 #include "platform/local_clock.h"
 #include "settings/locations.h"
-#include "settings/settings_merge.h"
 #include "window/now_source.h"
 #include "window/text_variable.h"
 
 class FiguresPulse;
 class PageSwitch;
+class SettingsFields;
 class SettingsSession;
 class TitleBar;
 class WindowActions;
@@ -63,20 +61,11 @@ class Coinhaven : public QWidget {
     void _open_menu_from_keyboard();
     WindowMenu *_window_menu();
     void _apply_rounded_window();
-    // A setting that a field edits, by the record's member it is read into.
-    using Field = std::pair<SettingValue SettingsRecord::*, TextVariable *>;
-    std::array<Field, 4> _fields();
-    SavedSettings _live_settings();
-    void _take_file_values(const FileEdits &edits);
 
     SettingsSession *_session;
+    SettingsFields *_fields;
 
-    // The settings in the fields and the figures shown, each named after itself for tests and
-    // tools that reach them as an edit would.
-    TextVariable salary_var;
-    TextVariable workdays_var;
-    TextVariable start_var;
-    TextVariable end_var;
+    // The figures shown, each named after itself for tests and tools that reach them.
     TextVariable daily_var;
     TextVariable status_var;
     TextVariable error_var;

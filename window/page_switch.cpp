@@ -132,3 +132,13 @@ void PageSwitch::_toggle_page() {
     }
     emit page_switched(_settings_open);
 }
+
+void PageSwitch::take_place(const FileEdits &edits) {
+    const std::optional<SettingValue> &x = edits[&SettingsRecord::x];
+    const std::optional<SettingValue> &y = edits[&SettingsRecord::y];
+    if (x || y) {
+        const QPoint place = _main_page_place();
+        _place_main_page(start_position(x.value_or(std::int64_t{place.x()}),
+                                        y.value_or(std::int64_t{place.y()})));
+    }
+}

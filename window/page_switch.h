@@ -8,6 +8,7 @@
 #include <QRect>
 #include <optional>
 
+#include "settings/settings_merge.h"
 #include "window/settings_page.h"
 
 class MainPage;
@@ -38,6 +39,8 @@ class PageSwitch : public QObject {
     // The start rule again, after any change of the screens.
     void _keep_within_reach();
     QPoint _main_page_place() const;
+    // The place that another copy or a hand edit put in the file, where it put one.
+    void take_place(const FileEdits &edits);
 
   signals:
     // After the window took the page's size and place.

@@ -47,3 +47,10 @@ void WindowPin::_toggle_topmost() {
     _actions->pin_action()->setChecked(on_top);
     emit toggled();
 }
+
+void WindowPin::take_topmost(const FileEdits &edits) {
+    const std::optional<SettingValue> &topmost = edits[&SettingsRecord::topmost];
+    if (topmost && counts_as_on(*topmost) != _is_on_top()) {
+        _toggle_topmost();
+    }
+}

@@ -6,6 +6,8 @@
 #include <QObject>
 #include <optional>
 
+#include "settings/settings_merge.h"
+
 class QWidget;
 class WindowActions;
 
@@ -20,6 +22,8 @@ class WindowPin : public QObject {
 
     bool _is_on_top() const;
     void _toggle_topmost();
+    // The on-top state that another copy or a hand edit put in the file, where it put one.
+    void take_topmost(const FileEdits &edits);
 
   signals:
     // The window took the other state; a state only kept for the file says nothing.

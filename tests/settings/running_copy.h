@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <memory>
 
+#include "settings/setting_table.h"
 #include "settings/setting_value.h"
 #include "settings/shared_settings_file.h"
 
@@ -25,13 +26,9 @@ class RunningCopy {
     explicit RunningCopy(const SettingsLocations &locations)
         : _file(std::make_unique<SharedSettingsFile>(locations, save_lock_of(locations))) {
         const SettingsRecord start = _file->load();
-        shown = {text_form(start.monthly_salary),
-                 text_form(start.workdays),
-                 text_form(start.start_time),
-                 text_form(start.end_time),
-                 static_cast<int>(whole_number(start.x).value_or(0)),
-                 static_cast<int>(whole_number(start.y).value_or(0)),
-                 counts_as_on(start.topmost)};
+        for_each_setting([&](const auto &setting, std::size_t) {
+            show_as(start.*setting.stored, shown.*setting.shown);
+        });
         QObject::connect(_file.get(), &SharedSettingsFile::shown_wanted, _file.get(),
                          [this] { _file->show(shown); });
         QObject::connect(_file.get(), &SharedSettingsFile::values_taken, _file.get(),
@@ -57,26 +54,20 @@ class RunningCopy {
   private:
     void take(const FileEdits &edits) {
         ++takings;
-        const auto text = [](const std::optional<SettingValue> &value, std::string &field) {
-            if (value) {
-                field = text_form(*value);
+        for_each_setting([&](const auto &setting, std::size_t) {
+            if (const std::optional<SettingValue> &value = edits[setting.stored]) {
+                show_as(*value, shown.*setting.shown);
             }
-        };
-        text(edits[&SettingsRecord::monthly_salary], shown.monthly_salary);
-        text(edits[&SettingsRecord::workdays], shown.workdays);
-        text(edits[&SettingsRecord::start_time], shown.start_time);
-        text(edits[&SettingsRecord::end_time], shown.end_time);
-        const auto place = [](const std::optional<SettingValue> &value, int &coordinate) {
-            if (value && whole_number(*value)) {
-                coordinate = static_cast<int>(*whole_number(*value));
-            }
-        };
-        place(edits[&SettingsRecord::x], shown.x);
-        place(edits[&SettingsRecord::y], shown.y);
-        if (const std::optional<SettingValue> &topmost = edits[&SettingsRecord::topmost]) {
-            shown.topmost = counts_as_on(*topmost);
+        });
+    }
+
+    static void show_as(const SettingValue &value, std::string &text) { text = text_form(value); }
+    static void show_as(const SettingValue &value, int &coordinate) {
+        if (const auto number = whole_number(value)) {
+            coordinate = static_cast<int>(*number);
         }
     }
+    static void show_as(const SettingValue &value, bool &on) { on = counts_as_on(value); }
 
     std::unique_ptr<SharedSettingsFile> _file;
 };
