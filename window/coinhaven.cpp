@@ -8,11 +8,9 @@
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
-#include <QTimer>
 
 #include "display/amount_band.h"
 #include "platform/display_server.h"
-#include "platform/rounded_corners.h"
 #include "platform/screen_watcher.h"
 #include "style/style.h"
 #include "window/border_frame.h"
@@ -26,18 +24,11 @@
 #include "window/texts.h"
 #include "window/title_bar.h"
 #include "window/window_actions.h"
+#include "window/window_corners.h"
 #include "window/window_geometry.h"
 #include "window/window_menu.h"
 #include "window/window_pin.h"
 #include "window/window_placement.h"
-
-namespace {
-
-// The corner shape waits until the window system has the window at its size.
-constexpr int CORNERS_AFTER_START_MS = 80;
-constexpr int CORNERS_AFTER_PAGE_SWITCH_MS = 30;
-
-}  // namespace
 
 Coinhaven::Coinhaven(SettingsLocations locations, NowSource now, QWidget *parent)
     : QWidget(parent),
@@ -66,7 +57,7 @@ Coinhaven::Coinhaven(SettingsLocations locations, NowSource now, QWidget *parent
     connect(_session, &SettingsSession::values_taken, _pages, &PageSwitch::take_place);
     connect(_session, &SettingsSession::values_taken, _pin, &WindowPin::take_topmost);
     _session->follow();
-    QTimer::singleShot(CORNERS_AFTER_START_MS, this, &Coinhaven::_apply_rounded_window);
+    _corners = new WindowCorners(this);
 
     _pulse = new FiguresPulse(this, std::move(now),
                               {_fields->salary(), _fields->workdays(), _fields->start(),
@@ -173,7 +164,7 @@ void Coinhaven::_bind_events() {
             &PageSwitch::_toggle_page);
     connect(_pages, &PageSwitch::page_switched, this, [this](bool settings_open) {
         _actions->label_page_switch(settings_open);
-        QTimer::singleShot(CORNERS_AFTER_PAGE_SWITCH_MS, this, &Coinhaven::_apply_rounded_window);
+        _corners->follow_resize();
     });
     // Escape acts whichever element has the focus, the fields included. Only a fresh press
     // counts: a held key repeats, and its repeats would go on from the page it returned to (or
@@ -204,14 +195,4 @@ void Coinhaven::_handle_escape() {
     } else {
         close();
     }
-}
-
-void Coinhaven::_apply_rounded_window() {
-    const auto functions = load_corner_functions();
-    if (!functions) {
-        return;
-    }
-    // A size set a moment ago by a page switch must be in force before it is measured.
-    QCoreApplication::sendPostedEvents();
-    round_window_corners(reinterpret_cast<void *>(winId()), devicePixelRatioF(), *functions);
 }

@@ -18,6 +18,7 @@ class SettingsSession;
 class TitleBar;
 class WindowActions;
 class WindowMenu;
+class WindowCorners;
 class WindowPin;
 
 // The widget: one frameless window that wires its parts together: the settings session, the
@@ -60,7 +61,6 @@ class Coinhaven : public QWidget {
     void _handle_escape();
     void _open_menu_from_keyboard();
     WindowMenu *_window_menu();
-    void _apply_rounded_window();
 
     SettingsSession *_session;
     SettingsFields *_fields;
@@ -77,4 +77,5 @@ class Coinhaven : public QWidget {
     WindowPin *_pin = nullptr;
     PageSwitch *_pages = nullptr;
     FiguresPulse *_pulse = nullptr;
+    WindowCorners *_corners = nullptr;
 };
