@@ -9,7 +9,7 @@
 
 namespace {
 
-// About QSaveFile's own bound on a chain of links; also ends a loop of links.
+// About the system's own bound on a chain of links (Linux follows 40, Qt 128); also ends a loop.
 constexpr int MOST_LINKS_FOLLOWED = 128;
 
 SaveResult make_folder_through_links(const QString &path, int links_left) {

@@ -11,7 +11,7 @@
 // folder above it may be a symbolic link, into a repository that may not be checked out yet.
 
 // The end of the chain of links that `path` may start, followed as far as it goes: the file a
-// save replaces. QSaveFile renames its new file over that one, so a link stays a link.
+// save replaces. The save renames its new file over that one, so a link stays a link.
 QString final_file(const QString &path);
 
 // Fails, naming the link, when a symbolic link on the chain that `path` starts belongs to neither
