@@ -9,7 +9,7 @@
 
 namespace {
 
-// About the system's own bound on a chain of links (Linux follows 40, Qt 128); also ends a loop.
+// Beyond any chain of links the system follows (Linux stops at 40); also ends a loop of links.
 constexpr int MOST_LINKS_FOLLOWED = 128;
 
 SaveResult make_folder_through_links(const QString &path, int links_left) {
