@@ -10,19 +10,22 @@ notices list, the Debian one the packages that the package depends on.
 
 Run as: tst_third_party_notices.py <path of third_party_notices.py> <path of bill_of_materials.py>."""
 
-import importlib.util
 import json
 import os
 import subprocess
 import sys
 import tempfile
+import types
 import unittest
 
 # The generator is a script, not an installed module: loaded from the path CTest gives.
 def load(name, path):
-    spec = importlib.util.spec_from_file_location(name, path)
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
+    module = types.ModuleType(name)
+    module.__file__ = path
+    # Registered first, as an import would, so that its dataclasses find their module.
+    sys.modules[name] = module
+    with open(path, encoding="utf-8") as source:
+        exec(compile(source.read(), path, "exec"), module.__dict__)
     return module
 
 
