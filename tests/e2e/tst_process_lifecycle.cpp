@@ -173,6 +173,18 @@ class TestProcessLifecycle : public QObject {
         xdotool({"mousemove", QString::number(at.x()), QString::number(at.y())});
         xdotool({"click", "1"});
     }
+    // As the user would: a double click on the amount opens the settings page, and a click puts
+    // the cursor in the workdays field. False when the page did not open.
+    bool into_the_workdays_field(const QString &window) {
+        const QPoint amount = x11.window_geometry(window).topLeft() + AMOUNT;
+        xdotool({"mousemove", QString::number(amount.x()), QString::number(amount.y())});
+        xdotool({"click", "--repeat", "2", "--delay", "80", "1"});
+        if (!wait_until([&] { return x11.window_geometry(window).height() == 424; })) {
+            return false;
+        }
+        click(window, WORKDAYS_FIELD);
+        return true;
+    }
     QString settings_file() const { return appdata->filePath("Goldmere/settings.json"); }
     // The lock of this test's settings folder, in the user's runtime folder.
     QString lock_file() const { return instance_lock_file(appdata->filePath("Goldmere")); }
@@ -648,12 +660,7 @@ class TestProcessLifecycle : public QObject {
         QVERIFY2(!window.isEmpty(), qPrintable(said()));
 
         // Typed into the workdays field of the settings page, as the user would.
-        const QPoint amount = x11.window_geometry(window).topLeft() + AMOUNT;
-        xdotool({"mousemove", QString::number(amount.x()), QString::number(amount.y())});
-        xdotool({"click", "--repeat", "2", "--delay", "80", "1"});
-        QVERIFY2(wait_until([&] { return x11.window_geometry(window).height() == 424; }),
-                 qPrintable(said()));
-        click(window, WORKDAYS_FIELD);
+        QVERIFY2(into_the_workdays_field(window), qPrintable(said()));
         xdotool({"key", "End", "5", "Escape"});
         QVERIFY2(wait_until([&] { return saved() == settings_text(true, "21.755"); }),
                  qPrintable(said()));
@@ -700,12 +707,7 @@ class TestProcessLifecycle : public QObject {
         Child &widget = start_widget(appdata->path());
         const QString window = window_of(widget);
         QVERIFY2(!window.isEmpty(), qPrintable(said()));
-        const QPoint amount = x11.window_geometry(window).topLeft() + AMOUNT;
-        xdotool({"mousemove", QString::number(amount.x()), QString::number(amount.y())});
-        xdotool({"click", "--repeat", "2", "--delay", "80", "1"});
-        QVERIFY2(wait_until([&] { return x11.window_geometry(window).height() == 424; }),
-                 qPrintable(said()));
-        click(window, WORKDAYS_FIELD);
+        QVERIFY2(into_the_workdays_field(window), qPrintable(said()));
         xdotool({"key", "End", "5"});
         // Past the debounce: the save of the first key has met the lock.
         QTest::qWait(700);
@@ -725,12 +727,7 @@ class TestProcessLifecycle : public QObject {
     void
     a_widget_stopped_with_an_edit_not_saved_keeps_the_later_edit_of_the_one_started_meanwhile() {
         const auto type_into_workdays = [&](const QString &window, const QString &key) {
-            const QPoint amount = x11.window_geometry(window).topLeft() + AMOUNT;
-            xdotool({"mousemove", QString::number(amount.x()), QString::number(amount.y())});
-            xdotool({"click", "--repeat", "2", "--delay", "80", "1"});
-            QVERIFY2(wait_until([&] { return x11.window_geometry(window).height() == 424; }),
-                     qPrintable(said()));
-            click(window, WORKDAYS_FIELD);
+            QVERIFY2(into_the_workdays_field(window), qPrintable(said()));
             xdotool({"key", "End", key});
         };
         Child &stopped = start_widget(appdata->path());
