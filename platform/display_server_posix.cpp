@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QLibraryInfo>
 #include <cstdarg>
+#include <optional>
 
 #include "platform/display_server.h"
 #include "platform/qt_platforms_posix.h"
@@ -129,13 +130,22 @@ bool needs_nothing(const QString &name) {
 // platform that starts and then finds no screen (eglfs without a graphics device) aborts the
 // program: those are tried in a child process, which costs a start of Qt, only for them.
 QString unusable_platforms(const QStringList &chosen, const QString &x_display) {
-    const QStringList installed = installed_qt_platforms();
+    // The plug-ins' descriptions cost a read of every plug-in file (some 10 ms), so they are read
+    // only for a name that no plug-in file is named after, as Qt names its own.
+    std::optional<QStringList> described;
+    const auto installed = [&described] {
+        if (!described) {
+            described = installed_qt_platforms();
+        }
+        return *described;
+    };
     QStringList problems;
     for (qsizetype i = 0; i < chosen.size(); ++i) {
         const QString name = chosen.at(i).section(QLatin1Char(':'), 0, 0).toLower();
         QString problem;
         // Where no plug-in is found at all, Qt looks elsewhere (beside the program): it decides.
-        if (!installed.isEmpty() && !installed.contains(name)) {
+        if (!platform_plugin_exists(name) && !installed().isEmpty() &&
+            !installed().contains(name)) {
             problem = QStringLiteral("no Qt platform named \"%1\" is installed").arg(name);
         } else if (name == QLatin1String("xcb")) {
             problem = x11_problem(x_display);
@@ -155,7 +165,7 @@ QString unusable_platforms(const QStringList &chosen, const QString &x_display) 
         problems << problem;
     }
     return problems.join(QStringLiteral(" and ")) +
-           QStringLiteral(" (installed: %1)").arg(installed.join(QStringLiteral(", ")));
+           QStringLiteral(" (installed: %1)").arg(installed().join(QStringLiteral(", ")));
 }
 
 // Qt tries the platforms that -platform or else QT_QPA_PLATFORM lists, separated by ";", each
