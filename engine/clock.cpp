@@ -52,3 +52,8 @@ Moment make_moment(int year, unsigned month, unsigned day, int hour, int minute,
                           std::chrono::day{day}};
     return date + hours{hour} + minutes{minute} + seconds{second} + microseconds{microsecond};
 }
+
+int iso_weekday(Moment moment) {
+    const std::chrono::weekday weekday{std::chrono::floor<std::chrono::days>(moment)};
+    return static_cast<int>(weekday.iso_encoding());
+}

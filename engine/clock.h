@@ -20,6 +20,9 @@ struct ClockTime {
 // "H:MM"-style shift clock: one or two ASCII digits each side of ":", after trimming.
 std::optional<ClockTime> parse_clock(std::string_view value);
 
+// The ISO number of the weekday of the moment's date: Monday 1 … Sunday 7.
+int iso_weekday(Moment moment);
+
 // The moment at the given calendar date and local time of day (for tests and tools).
 Moment make_moment(int year, unsigned month, unsigned day, int hour, int minute, int second = 0,
                    int microsecond = 0);

@@ -25,7 +25,7 @@ std::string_view phase_of(double progress) {
 }
 
 Earnings calculate_earnings(Moment now, double monthly_salary, double workdays,
-                            ClockTime start_clock, ClockTime end_clock) {
+                            ClockTime start_clock, ClockTime end_clock, const RestDays &rest_days) {
     const double daily_salary = monthly_salary / workdays;
     const auto today = std::chrono::floor<std::chrono::days>(now);
     Moment start_at = today + since_midnight(start_clock);
@@ -38,6 +38,9 @@ Earnings calculate_earnings(Moment now, double monthly_salary, double workdays,
             start_at -= std::chrono::days{1};
             end_at -= std::chrono::days{1};
         }
+    }
+    if (rest_days.has(iso_weekday(start_at))) {
+        return Earnings{0.0, daily_salary, 0.0, PHASE_REST_DAY};
     }
     const double elapsed = seconds_between(start_at, now) / seconds_between(start_at, end_at);
     const double progress = std::min(std::max(elapsed, 0.0), 1.0);

@@ -6,10 +6,13 @@
 #include <string_view>
 
 #include "engine/clock.h"
+#include "engine/rest_days.h"
 
 inline constexpr std::string_view PHASE_NOT_STARTED = "未开始";
 inline constexpr std::string_view PHASE_EARNING = "正在进账";
 inline constexpr std::string_view PHASE_DONE = "今日已完成";
+// A shift that starts on a rest day earns nothing and measures no progress.
+inline constexpr std::string_view PHASE_REST_DAY = "今日休息";
 
 struct Earnings {
     double earned = 0.0;
@@ -22,6 +25,9 @@ struct Earnings {
 // is done.
 std::string_view phase_of(double progress);
 
-// The caller guarantees workdays > 0 and monthly_salary >= 0.
+// The caller guarantees workdays > 0 and monthly_salary >= 0. A shift belongs to the day it
+// starts on, so a night shift from Friday 22:00 is Friday's, whatever `rest_days` says of
+// Saturday.
 Earnings calculate_earnings(Moment now, double monthly_salary, double workdays,
-                            ClockTime start_clock, ClockTime end_clock);
+                            ClockTime start_clock, ClockTime end_clock,
+                            const RestDays &rest_days = {});

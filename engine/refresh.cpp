@@ -26,6 +26,10 @@ RefreshView error_view() {
 
 std::string status_text(const Earnings &earnings) {
     std::string text(earnings.phase);
+    // No share of a day off is measured, so none is shown.
+    if (earnings.phase == PHASE_REST_DAY) {
+        return text;
+    }
     text += STATUS_SEPARATOR;
     text += percent_text(earnings.progress);
     return text;
@@ -44,8 +48,8 @@ RefreshView compute_refresh(const FieldTexts &fields, Moment now) {
     if (!start_clock || !end_clock) {
         return error_view();
     }
-    const Earnings earnings =
-        calculate_earnings(now, *monthly_salary, *workdays, *start_clock, *end_clock);
+    const Earnings earnings = calculate_earnings(now, *monthly_salary, *workdays, *start_clock,
+                                                 *end_clock, fields.rest_days);
     return RefreshView{amount_text(earnings.earned), amount_text(earnings.daily_salary),
                        status_text(earnings), std::string(), earnings.progress};
 }

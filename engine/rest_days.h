@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 
 // The weekdays the user does not work, by their ISO numbers: Monday 1 … Sunday 7. None by
 // default, so a user who never sets them is paid every day as before.
@@ -11,6 +12,14 @@ class RestDays {
   public:
     static constexpr int MONDAY = 1;
     static constexpr int SUNDAY = 7;
+
+    constexpr RestDays() = default;
+    // Numbers outside 1 … 7 are ignored, as set() does.
+    constexpr RestDays(std::initializer_list<int> iso_weekdays) {
+        for (const int day : iso_weekdays) {
+            set(day, true);
+        }
+    }
 
     constexpr bool has(int iso_weekday) const {
         return is_weekday(iso_weekday) && (_bits & bit(iso_weekday)) != 0;
@@ -24,6 +33,15 @@ class RestDays {
             rest ? std::uint8_t(_bits | bit(iso_weekday)) : std::uint8_t(_bits & ~bit(iso_weekday));
     }
     constexpr bool empty() const { return _bits == 0; }
+    // Calls `each(iso_weekday)` for every rest day, Monday first.
+    template <class Each>
+    constexpr void for_each(Each &&each) const {
+        for (int day = MONDAY; day <= SUNDAY; ++day) {
+            if (has(day)) {
+                each(day);
+            }
+        }
+    }
 
     static constexpr bool is_weekday(int number) { return number >= MONDAY && number <= SUNDAY; }
 

@@ -7,6 +7,7 @@
 
 Q_DECLARE_METATYPE(ClockTime)
 Q_DECLARE_METATYPE(Moment)
+Q_DECLARE_METATYPE(RestDays)
 
 namespace {
 
@@ -22,6 +23,18 @@ Moment at(int hour, int minute, int second = 0, int microsecond = 0) {
     return make_moment(2024, 5, 14, hour, minute, second, microsecond);
 }
 
+// A week of May 2024, Monday the 13th to Sunday the 19th, and the Monday after.
+Moment on(int day_of_may, int hour, int minute = 0) {
+    return make_moment(2024, 5, static_cast<unsigned>(day_of_may), hour, minute);
+}
+constexpr int TUESDAY = 14;
+constexpr int WEDNESDAY = 15;
+constexpr int THURSDAY = 16;
+constexpr int FRIDAY = 17;
+constexpr int SATURDAY = 18;
+constexpr int SUNDAY = 19;
+constexpr int NEXT_MONDAY = 20;
+
 }  // namespace
 
 class TestEarnings : public QObject {
@@ -32,6 +45,9 @@ class TestEarnings : public QObject {
     void shift_window();
     void earned_is_the_daily_salary_scaled_by_progress_data();
     void earned_is_the_daily_salary_scaled_by_progress();
+    void rest_days_data();
+    void rest_days();
+    void every_weekday_can_be_rested();
 };
 
 void TestEarnings::shift_window_data() {
@@ -112,6 +128,96 @@ void TestEarnings::earned_is_the_daily_salary_scaled_by_progress() {
         calculate_earnings(now, monthly_salary, WORKDAYS, ClockTime{9, 0}, ClockTime{18, 0});
     QCOMPARE(earnings.earned, earned);
     QCOMPARE(earnings.daily_salary, daily_salary);
+}
+
+void TestEarnings::rest_days_data() {
+    QTest::addColumn<ClockTime>("start");
+    QTest::addColumn<ClockTime>("end");
+    QTest::addColumn<RestDays>("rest_days");
+    QTest::addColumn<Moment>("now");
+    QTest::addColumn<double>("progress");
+    QTest::addColumn<QString>("phase");
+
+    const ClockTime nine{9, 0};
+    const ClockTime six_pm{18, 0};
+    const ClockTime ten_pm{22, 0};
+    const ClockTime six_am{6, 0};
+    const RestDays weekend{6, 7};
+    const RestDays wednesday{3};
+    const QString not_started = phase_text(PHASE_NOT_STARTED);
+    const QString earning = phase_text(PHASE_EARNING);
+    const QString done = phase_text(PHASE_DONE);
+    const QString resting = phase_text(PHASE_REST_DAY);
+
+    QTest::newRow("no rest days, Saturday 13:30")
+        << nine << six_pm << RestDays{} << on(SATURDAY, 13, 30) << 0.5 << earning;
+    QTest::newRow("day, Friday 13:30")
+        << nine << six_pm << weekend << on(FRIDAY, 13, 30) << 0.5 << earning;
+    QTest::newRow("day, Friday 23:59")
+        << nine << six_pm << weekend << on(FRIDAY, 23, 59) << 1.0 << done;
+    QTest::newRow("day, Saturday 00:00")
+        << nine << six_pm << weekend << on(SATURDAY, 0, 0) << 0.0 << resting;
+    QTest::newRow("day, Saturday 13:30")
+        << nine << six_pm << weekend << on(SATURDAY, 13, 30) << 0.0 << resting;
+    QTest::newRow("day, Sunday 19:00")
+        << nine << six_pm << weekend << on(SUNDAY, 19, 0) << 0.0 << resting;
+    QTest::newRow("day, Monday 00:30")
+        << nine << six_pm << weekend << on(NEXT_MONDAY, 0, 30) << 0.0 << not_started;
+    QTest::newRow("night, Friday 23:00")
+        << ten_pm << six_am << weekend << on(FRIDAY, 23, 0) << 0.125 << earning;
+    QTest::newRow("night, Saturday 03:00 in Friday's shift")
+        << ten_pm << six_am << weekend << on(SATURDAY, 3, 0) << 0.625 << earning;
+    QTest::newRow("night, Saturday 06:00 in Saturday's shift")
+        << ten_pm << six_am << weekend << on(SATURDAY, 6, 0) << 0.0 << resting;
+    QTest::newRow("night, Saturday 23:00")
+        << ten_pm << six_am << weekend << on(SATURDAY, 23, 0) << 0.0 << resting;
+    QTest::newRow("night, Monday 03:00 in Sunday's shift")
+        << ten_pm << six_am << weekend << on(NEXT_MONDAY, 3, 0) << 0.0 << resting;
+    QTest::newRow("night, Monday 06:00")
+        << ten_pm << six_am << weekend << on(NEXT_MONDAY, 6, 0) << 0.0 << not_started;
+    QTest::newRow("night, Monday 23:00")
+        << ten_pm << six_am << weekend << on(NEXT_MONDAY, 23, 0) << 0.125 << earning;
+    QTest::newRow("24 h, Saturday 08:00 in Friday's shift")
+        << nine << nine << weekend << on(SATURDAY, 8, 0) << 23.0 / 24.0 << earning;
+    QTest::newRow("24 h, Saturday 09:00")
+        << nine << nine << weekend << on(SATURDAY, 9, 0) << 0.0 << resting;
+    QTest::newRow("24 h, Monday 08:59 in Sunday's shift")
+        << nine << nine << weekend << on(NEXT_MONDAY, 8, 59) << 0.0 << resting;
+    QTest::newRow("24 h, Monday 15:00")
+        << nine << nine << weekend << on(NEXT_MONDAY, 15, 0) << 0.25 << earning;
+    QTest::newRow("Tuesday before a rest day")
+        << nine << six_pm << wednesday << on(TUESDAY, 13, 30) << 0.5 << earning;
+    QTest::newRow("the rest day between")
+        << nine << six_pm << wednesday << on(WEDNESDAY, 13, 30) << 0.0 << resting;
+    QTest::newRow("Thursday after a rest day")
+        << nine << six_pm << wednesday << on(THURSDAY, 13, 30) << 0.5 << earning;
+}
+
+void TestEarnings::rest_days() {
+    QFETCH(ClockTime, start);
+    QFETCH(ClockTime, end);
+    QFETCH(RestDays, rest_days);
+    QFETCH(Moment, now);
+    QFETCH(double, progress);
+    QFETCH(QString, phase);
+
+    const Earnings earnings =
+        calculate_earnings(now, MONTHLY_SALARY, WORKDAYS, start, end, rest_days);
+    QCOMPARE(earnings.progress, progress);
+    QCOMPARE(phase_text(earnings.phase), phase);
+    QCOMPARE(earnings.earned, earnings.daily_salary * progress);
+    // A day off pays nothing, but the salary of a workday stays what it is.
+    QCOMPARE(earnings.daily_salary, MONTHLY_SALARY / WORKDAYS);
+}
+
+void TestEarnings::every_weekday_can_be_rested() {
+    const RestDays every_day{1, 2, 3, 4, 5, 6, 7};
+    for (int day = 13; day <= NEXT_MONDAY; ++day) {
+        const Earnings earnings = calculate_earnings(on(day, 13, 30), MONTHLY_SALARY, WORKDAYS,
+                                                     ClockTime{9, 0}, ClockTime{18, 0}, every_day);
+        QCOMPARE(phase_text(earnings.phase), phase_text(PHASE_REST_DAY));
+        QCOMPARE(earnings.earned, 0.0);
+    }
 }
 
 QTEST_APPLESS_MAIN(TestEarnings)

@@ -5,6 +5,8 @@
 
 #include "engine/refresh.h"
 
+Q_DECLARE_METATYPE(RestDays)
+
 namespace {
 
 // The four field texts, the defaults unless a row says otherwise.
@@ -13,6 +15,7 @@ struct Fields {
     QString workdays = "21.75";
     QString start = "09:00";
     QString end = "18:00";
+    RestDays rest_days{};
 };
 
 struct Shown {
@@ -21,6 +24,8 @@ struct Shown {
     QString status;
     double progress = 0.0;
 };
+
+constexpr RestDays TUESDAYS_OFF{2};
 
 // A plain Tuesday at the given time of day.
 Moment at(QTime time) {
@@ -32,7 +37,7 @@ RefreshView refresh(const Fields &fields, QTime time) {
     const std::string workdays = fields.workdays.toStdString();
     const std::string start = fields.start.toStdString();
     const std::string end = fields.end.toStdString();
-    return compute_refresh(FieldTexts{salary, workdays, start, end}, at(time));
+    return compute_refresh(FieldTexts{salary, workdays, start, end, fields.rest_days}, at(time));
 }
 
 QString text_of(std::string_view text) {
@@ -44,10 +49,12 @@ void add_field_columns() {
     QTest::addColumn<QString>("workdays");
     QTest::addColumn<QString>("start");
     QTest::addColumn<QString>("end");
+    QTest::addColumn<RestDays>("rest_days");
 }
 
 QTestData &add_fields_row(const char *name, const Fields &fields) {
-    return QTest::newRow(name) << fields.salary << fields.workdays << fields.start << fields.end;
+    return QTest::newRow(name) << fields.salary << fields.workdays << fields.start << fields.end
+                               << fields.rest_days;
 }
 
 Fields fetch_fields() {
@@ -55,7 +62,8 @@ Fields fetch_fields() {
     QFETCH(QString, workdays);
     QFETCH(QString, start);
     QFETCH(QString, end);
-    return Fields{salary, workdays, start, end};
+    QFETCH(RestDays, rest_days);
+    return Fields{salary, workdays, start, end, rest_days};
 }
 
 void add_normal_row(const char *name, const Fields &fields, QTime time, const Shown &shown) {
@@ -102,6 +110,12 @@ void TestRefresh::normal_display_data() {
                    mid_shift, half_day);
     add_normal_row("salary 0", {.salary = "0"}, mid_shift, nothing_earned);
     add_normal_row("salary -0", {.salary = "-0"}, mid_shift, nothing_earned);
+    // A day off: nothing earned, no percent, the bar empty, the salary of a workday still shown.
+    add_normal_row("rest day at 13:30", {.rest_days = TUESDAYS_OFF}, mid_shift,
+                   {"¥0.00", "¥459.77", "今日休息", 0.0});
+    add_normal_row("rest day at 19:00", {.rest_days = TUESDAYS_OFF}, QTime(19, 0),
+                   {"¥0.00", "¥459.77", "今日休息", 0.0});
+    add_normal_row("another day rested", {.rest_days = {1, 3, 4, 5, 6, 7}}, mid_shift, half_day);
 }
 
 void TestRefresh::normal_display() {
@@ -139,6 +153,9 @@ void TestRefresh::error_state_data() {
     add_fields_row("end 9:60", {.end = "9:60"});
     add_fields_row("empty start", {.start = ""});
     add_fields_row("empty end", {.end = ""});
+    // Settings that cannot be worked out are shown as such on a day off too.
+    add_fields_row("negative salary on a rest day", {.salary = "-1", .rest_days = TUESDAYS_OFF});
+    add_fields_row("end 9:60 on a rest day", {.end = "9:60", .rest_days = TUESDAYS_OFF});
 }
 
 void TestRefresh::error_state() {
