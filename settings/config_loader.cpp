@@ -11,11 +11,13 @@
 #include <charconv>
 #include <cstdint>
 #include <limits>
+#include <vector>
 
 #include "engine/number_text.h"
 #include "settings/native_file.h"
 #include "settings/reader_text.h"
 #include "settings/setting_table.h"
+#include "settings/setting_value.h"
 
 namespace {
 
@@ -57,7 +59,8 @@ std::optional<SettingValue> number_value(std::string_view spelled) {
 
 // Builds the record from the reader's events. Members of the top-level object land in the
 // record, a later member replacing an earlier one of the same key; an array or object standing
-// as a member value is captured as its JSON text. Anything but an object at the top fails.
+// as a member value is captured as its JSON text, an array with its whole numbers. Anything but an
+// object at the top fails.
 class RecordBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, RecordBuilder> {
   public:
     explicit RecordBuilder(SettingsRecord &record) : _record(record) {}
@@ -113,6 +116,11 @@ class RecordBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Rec
             store(std::move(setting));
             return true;
         }
+        if (_depth == 2 && _in_array) {
+            if (const auto whole = whole_number(setting)) {
+                _whole_numbers.push_back(*whole);
+            }
+        }
         return write(_writer);
     }
 
@@ -128,6 +136,8 @@ class RecordBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Rec
         if (_depth == 2) {
             _captured.Clear();
             _writer.Reset(_captured);
+            _in_array = !is_object;
+            _whole_numbers.clear();
         }
         return write(_writer);
     }
@@ -141,8 +151,8 @@ class RecordBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Rec
             return false;
         }
         if (_depth == 1) {
-            store(
-                JsonComposite{std::string(_captured.GetString(), _captured.GetSize()), count == 0});
+            store(JsonComposite{std::string(_captured.GetString(), _captured.GetSize()), count == 0,
+                                std::move(_whole_numbers)});
         }
         return true;
     }
@@ -172,6 +182,9 @@ class RecordBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Rec
     std::string _key;
     rapidjson::StringBuffer _captured;
     JsonWriter _writer;
+    // Of the member being captured: whether it is an array, and its elements that are whole.
+    bool _in_array = false;
+    std::vector<std::int64_t> _whole_numbers;
 };
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "settings/config_writer.h"
 
 #include <QFileInfo>
+#include <utility>
 
 #include "settings/in_place_write.h"
 #include "settings/linked_paths.h"
@@ -63,12 +64,38 @@ void append_json_value(std::string &out, bool truth) {
     out += truth ? "true" : "false";
 }
 
+void append_json_value(std::string &out, const RestDays &days) {
+    out += '[';
+    const std::size_t open_at = out.size();
+    days.for_each([&](int day) {
+        if (out.size() > open_at) {
+            out += ", ";
+        }
+        out += std::to_string(day);
+    });
+    out += ']';
+}
+
+// No rest days leave the member out, so a file without them is what it always was, byte for
+// byte, and older copies read it as before.
+template <class Shown>
+bool written(const Shown &) {
+    return true;
+}
+bool written(const RestDays &days) {
+    return !days.empty();
+}
+
 }  // namespace
 
 std::string settings_file_text(const SavedSettings &settings, std::string_view line_end) {
     std::string out = "{";
-    for_each_setting([&](const auto &setting, std::size_t index) {
-        if (index > 0) {
+    bool first = true;
+    for_each_setting([&](const auto &setting, std::size_t) {
+        if (!written(settings.*setting.shown)) {
+            return;
+        }
+        if (!std::exchange(first, false)) {
             out += ',';
         }
         out.append(line_end).append("  \"").append(setting.key).append("\": ");

@@ -14,7 +14,8 @@
 
 // One setting: its key in the file, the record's member that holds what was read (its default
 // beside it), and what a save writes, whose type says how it is written (a JSON string, a whole
-// number, true or false). Every setting merges alike (see edits_to_take).
+// number, true or false, an array of rest days, left out while it holds none). Every setting
+// merges alike (see edits_to_take).
 template <class Shown>
 struct Setting {
     std::string_view key;
@@ -34,6 +35,7 @@ inline constexpr std::tuple SETTINGS{
     Setting<int>{"x", &SettingsRecord::x, &SavedSettings::x},
     Setting<int>{"y", &SettingsRecord::y, &SavedSettings::y},
     Setting<bool>{"topmost", &SettingsRecord::topmost, &SavedSettings::topmost},
+    Setting<RestDays>{"rest_days", &SettingsRecord::rest_days, &SavedSettings::rest_days},
 };
 
 inline constexpr std::size_t SETTING_COUNT = std::tuple_size_v<decltype(SETTINGS)>;
@@ -67,4 +69,20 @@ inline SettingValue stored_form(int shown) {
 }
 inline SettingValue stored_form(bool shown) {
     return shown;
+}
+// No rest days are written as no member at all, which reads as the default.
+inline SettingValue stored_form(const RestDays &shown) {
+    if (shown.empty()) {
+        return DEFAULTS.rest_days;
+    }
+    JsonComposite array{"[", false};
+    shown.for_each([&](int day) {
+        if (!array.whole_numbers.empty()) {
+            array.json += ',';
+        }
+        array.json += std::to_string(day);
+        array.whole_numbers.push_back(day);
+    });
+    array.json += ']';
+    return array;
 }

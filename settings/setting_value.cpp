@@ -98,6 +98,19 @@ std::optional<std::int64_t> whole_number(const SettingValue &value) {
     return std::nullopt;
 }
 
+RestDays rest_days_form(const SettingValue &value) {
+    RestDays days;
+    if (const auto *array = std::get_if<JsonComposite>(&value)) {
+        for (const std::int64_t number : array->whole_numbers) {
+            // Compared as they are: a huge number must not wrap onto a weekday.
+            if (number >= RestDays::MONDAY && number <= RestDays::SUNDAY) {
+                days.set(static_cast<int>(number), true);
+            }
+        }
+    }
+    return days;
+}
+
 bool same_value(const SettingValue &a, const SettingValue &b) {
     return a.index() == b.index() && text_form(a) == text_form(b);
 }

@@ -7,12 +7,19 @@
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
-// An array or object read from a settings file. Only its emptiness and its JSON text are ever
-// used: the text is shown in a field (where it fails validation) and emptiness decides `topmost`.
+#include "engine/rest_days.h"
+
+// An array or object read from a settings file. Only its emptiness, its JSON text and the whole
+// numbers standing in it are ever used: the text is shown in a field (where it fails validation),
+// emptiness decides `topmost` and the whole numbers name the rest days.
 struct JsonComposite {
     std::string json;
     bool empty = true;
+    // The elements of an array that are whole numbers, in their order; none in an object, and
+    // none from the arrays nested in it.
+    std::vector<std::int64_t> whole_numbers{};
     friend bool operator==(const JsonComposite &, const JsonComposite &) = default;
 };
 
@@ -31,6 +38,10 @@ bool same_value(const SettingValue &a, const SettingValue &b);
 
 // Loose truth: everything counts as on except false, null, zero, "" and an empty array/object.
 bool counts_as_on(const SettingValue &value);
+
+// The rest days an array names by their ISO numbers; every other element, and any value that is
+// no array, names none. So a hand edit that misspells one day loses only that day.
+RestDays rest_days_form(const SettingValue &value);
 
 // The value as a window coordinate, when it is a whole number.
 std::optional<std::int64_t> whole_number(const SettingValue &value);

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/rest_days.h"
 #include "settings/setting_value.h"
 
 // The settings as loaded at start, each known key a member with its default (see SETTINGS for
@@ -20,6 +21,8 @@ struct SettingsRecord {
     SettingValue x = nullptr;
     SettingValue y = nullptr;
     SettingValue topmost = true;
+    // No member reads as no rest days, as an empty array does.
+    SettingValue rest_days = JsonComposite{"[]", true};
     std::vector<std::pair<std::string, SettingValue>> other_keys;
 };
 
@@ -34,5 +37,6 @@ struct SavedSettings {
     int x = 0;
     int y = 0;
     bool topmost = true;
+    RestDays rest_days{};
     friend bool operator==(const SavedSettings &, const SavedSettings &) = default;
 };

@@ -18,9 +18,10 @@ inline QString save_lock_of(const SettingsLocations &locations) {
 
 // A running copy of the program without its window: it shows what the settings file gave it at
 // start, takes what a merge hands it as the widget does (texts in their text form, a place only
-// from whole numbers, on-top by loose truth), and saves through the file it shares with others.
-// A test edits `shown` as the user would edit the widget: through edit() when the moment of the
-// edit matters, else directly (the change then counts as made when the copy next looks).
+// from whole numbers, on-top by loose truth, the rest days an array names), and saves through the
+// file it shares with others. A test edits `shown` as the user would edit the widget: through
+// edit() when the moment of the edit matters, else directly (the change then counts as made when
+// the copy next looks).
 class RunningCopy {
   public:
     explicit RunningCopy(const SettingsLocations &locations)
@@ -68,6 +69,7 @@ class RunningCopy {
         }
     }
     static void show_as(const SettingValue &value, bool &on) { on = counts_as_on(value); }
+    static void show_as(const SettingValue &value, RestDays &days) { days = rest_days_form(value); }
 
     std::unique_ptr<SharedSettingsFile> _file;
 };

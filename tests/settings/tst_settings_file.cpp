@@ -14,13 +14,28 @@
 #include "settings/config_loader.h"
 #include "settings/config_writer.h"
 #include "settings/setting_value.h"
+#include "settings/settings_merge.h"
 
 Q_DECLARE_METATYPE(SettingValue)
+Q_DECLARE_METATYPE(RestDays)
 
 namespace {
 
 QString qs(const std::string &text) {
     return QString::fromStdString(text);
+}
+
+// The file as a user or an older copy leaves it, with `rest_days` holding `member` after the
+// seven members when it is not empty.
+QByteArray with_rest_days(const QByteArray &member) {
+    QByteArray text =
+        "{\n  \"monthly_salary\": \"8000\",\n  \"workdays\": \"20\",\n"
+        "  \"start_time\": \"8:30\",\n  \"end_time\": \"17:30\",\n"
+        "  \"x\": 0,\n  \"y\": 0,\n  \"topmost\": true";
+    if (!member.isEmpty()) {
+        text += ",\n  \"rest_days\": " + member;
+    }
+    return text + "\n}";
 }
 
 }  // namespace
@@ -240,6 +255,88 @@ class TestSettingsFile : public QObject {
         QCOMPARE(record->other_keys[0].first, "extra");
         QCOMPARE(qs(::text_form(record->other_keys[0].second)), "{\"a\":[1]}");
         QCOMPARE(whole_number(record->other_keys[1].second), std::optional<std::int64_t>(-1200));
+    }
+
+    // A wrong entry costs only itself: the valid days stay, the file loads, the next save
+    // writes the cleaned set.
+    void rest_days_are_read_data() {
+        QTest::addColumn<QByteArray>("member");
+        QTest::addColumn<RestDays>("rest_days");
+
+        QTest::newRow("no member") << QByteArray() << RestDays{};
+        QTest::newRow("the weekend") << QByteArray("[6, 7]") << RestDays{6, 7};
+        QTest::newRow("every day")
+            << QByteArray("[1,2,3,4,5,6,7]") << RestDays{1, 2, 3, 4, 5, 6, 7};
+        QTest::newRow("empty array") << QByteArray("[]") << RestDays{};
+        QTest::newRow("unsorted") << QByteArray("[7, 3, 6]") << RestDays{3, 6, 7};
+        QTest::newRow("repeated") << QByteArray("[6, 6, 7, 6]") << RestDays{6, 7};
+        QTest::newRow("a day as a text") << QByteArray("[\"6\", 7]") << RestDays{7};
+        QTest::newRow("a fraction") << QByteArray("[6.5, 7]") << RestDays{7};
+        QTest::newRow("a whole value written as a fraction")
+            << QByteArray("[6.0, 7]") << RestDays{7};
+        QTest::newRow("an exponent") << QByteArray("[6e0, 7]") << RestDays{7};
+        QTest::newRow("outside 1 to 7") << QByteArray("[0, 8, -1, -7, 7]") << RestDays{7};
+        QTest::newRow("huge numbers") << QByteArray(
+                                             "[4294967302, 9223372036854775807, "
+                                             "-9223372036854775808, "
+                                             "18446744073709551622, 1e300, 7]")
+                                      << RestDays{7};
+        QTest::newRow("NaN and Infinity")
+            << QByteArray("[NaN, Infinity, -Infinity, 7]") << RestDays{7};
+        QTest::newRow("null and truth") << QByteArray("[null, true, false, 7]") << RestDays{7};
+        QTest::newRow("nested arrays") << QByteArray("[[6], [[7]], 1]") << RestDays{1};
+        QTest::newRow("an object inside") << QByteArray("[{\"day\": 6}, 1]") << RestDays{1};
+        QTest::newRow("a text, not an array") << QByteArray("\"6,7\"") << RestDays{};
+        QTest::newRow("a number, not an array") << QByteArray("6") << RestDays{};
+        QTest::newRow("an object, not an array") << QByteArray("{\"6\": 7}") << RestDays{};
+        QTest::newRow("null") << QByteArray("null") << RestDays{};
+        QTest::newRow("true") << QByteArray("true") << RestDays{};
+    }
+    void rest_days_are_read() {
+        QFETCH(QByteArray, member);
+        QFETCH(RestDays, rest_days);
+        const QByteArray text = with_rest_days(member);
+        const auto record = parse_settings_text(std::string_view(text.data(), text.size()));
+        QVERIFY(record);
+        QCOMPARE(::rest_days_form(record->rest_days), rest_days);
+        QCOMPARE(qs(::text_form(record->monthly_salary)), "8000");
+        QCOMPARE(std::get<bool>(record->topmost), true);
+        QVERIFY(record->other_keys.empty());
+    }
+
+    // After topmost, on one line, ascending; no member at all without rest days.
+    void rest_days_are_written_data() {
+        QTest::addColumn<RestDays>("rest_days");
+        QTest::addColumn<QByteArray>("member");
+        QTest::newRow("none") << RestDays{} << QByteArray();
+        QTest::newRow("one day") << RestDays{3} << QByteArray("[3]");
+        QTest::newRow("the weekend, set Sunday first") << RestDays{7, 6} << QByteArray("[6, 7]");
+        QTest::newRow("every day")
+            << RestDays{1, 2, 3, 4, 5, 6, 7} << QByteArray("[1, 2, 3, 4, 5, 6, 7]");
+    }
+    void rest_days_are_written() {
+        QFETCH(RestDays, rest_days);
+        QFETCH(QByteArray, member);
+        SavedSettings settings{"8000", "20", "8:30", "17:30", 0, 0, true};
+        settings.rest_days = rest_days;
+        QCOMPARE(QByteArray::fromStdString(settings_file_text(settings, "\n")),
+                 with_rest_days(member));
+        QCOMPARE(QByteArray::fromStdString(settings_file_text(settings, "\r\n")),
+                 with_rest_days(member).replace("\n", "\r\n"));
+    }
+
+    // Every set of weekdays reads back as itself, and as the value the merge expects of it.
+    void every_set_of_rest_days_reads_back() {
+        for (int bits = 0; bits < 128; ++bits) {
+            SavedSettings settings{"8000", "20", "8:30", "17:30", 0, 0, true};
+            for (int day = RestDays::MONDAY; day <= RestDays::SUNDAY; ++day) {
+                settings.rest_days.set(day, (bits >> (day - 1) & 1) != 0);
+            }
+            const auto record = parse_settings_text(settings_file_text(settings, "\n"));
+            QVERIFY(record);
+            QCOMPARE(::rest_days_form(record->rest_days), settings.rest_days);
+            QVERIFY(same_value(record->rest_days, record_of(settings).rest_days));
+        }
     }
 
     void text_form_data() {

@@ -137,6 +137,15 @@ void TestSharedSettingsFile::two_copies_merge_member_by_member_data() {
                s.x = 40;
                s.end_time = "18:30";
            });
+    QTest::newRow("one rested the weekend, the other edited the salary")
+        << edited(start,
+                  [](SavedSettings &s) {
+                      s.rest_days = {6, 7};
+                  })
+        << edited(start, salary_2222) << edited(start, [](SavedSettings &s) {
+               s.rest_days = {6, 7};
+               s.monthly_salary = "2222";
+           });
 }
 
 // Two copies started on the same file, as a copy that hung at start and one started meanwhile:
@@ -213,6 +222,13 @@ void TestSharedSettingsFile::a_hand_edit_is_kept_by_the_next_save_data() {
         << edited(start, unpinned) << edited(start, [](SavedSettings &s) {
                s.workdays = "21";
                s.topmost = false;
+           });
+    QTest::newRow("rest days added by hand with slips, then the pin")
+        << hand_edited("\"topmost\": true",
+                       "\"topmost\": true,\n  \"rest_days\": [7, \"6\", 6, 9, 7]")
+        << edited(start, unpinned) << edited(start, [](SavedSettings &s) {
+               s.topmost = false;
+               s.rest_days = {6, 7};
            });
     QTest::newRow("the same file written again")
         << file_text(start) << edited(start, unpinned) << edited(start, unpinned);
