@@ -7,12 +7,13 @@
 //   mark, no NUL, NaN / Infinity / -Infinity as the only words for numbers, no number beyond
 //   the double range, a zero with any exponent, a number of any length whose value is in the
 //   double range or too small for it, nesting within MAX_NESTING);
-// - each of the seven keys holds the kind and value of the last member of that name, or its
+// - each key of the table holds the kind and value of the last member of that name, or its
 //   default; every text is UTF-8, with U+FFFD for each surrogate escape that is not half of a
 //   pair and nothing else changed; an array or object keeps its emptiness and reads back as the
-//   same JSON;
-// - the four field texts, the position and the on-top state written with settings_file_text
-//   read back as the very same values.
+//   same JSON; an array names the rest days its one-digit elements 1 to 7 spell, nothing else
+//   names any;
+// - the four field texts, the position, the on-top state and the rest days written with
+//   settings_file_text read back as the very same values.
 #include <rapidjson/reader.h>
 #include <algorithm>
 #include <cmath>
@@ -87,6 +88,7 @@ struct Member {
     Kind kind = Kind::Null;
     std::string text;  // the literal of a boolean or number, the content of a text
     bool empty = true;
+    RestDays rest_days;  // those an array spells
 };
 
 // A second reading of the reader's events, with numbers as they are spelled, that remembers
@@ -99,15 +101,21 @@ struct EventLog : rapidjson::BaseReaderHandler<rapidjson::UTF8<>, EventLog> {
     int deepest = 0;
     std::string key;
     std::size_t composite_items = 0;
+    bool composite_is_array = false;
+    RestDays rest_days;
 
     bool scalar(Kind kind, std::string text) {
         if (depth == 0) {
             return true;  // a document that is no object; the loader refuses it
         }
         if (depth == 1) {
-            members[key] = Member{kind, std::move(text), true};
+            members[key] = Member{kind, std::move(text), true, {}};
         } else if (depth == 2) {
             ++composite_items;
+            // JSON spells no number with a leading zero, so a weekday is one digit alone.
+            if (composite_is_array && kind == Kind::Number && text.size() == 1) {
+                rest_days.set(text.front() - '0', true);
+            }
         }
         return true;
     }
@@ -138,6 +146,8 @@ struct EventLog : rapidjson::BaseReaderHandler<rapidjson::UTF8<>, EventLog> {
             object_at_top = is_object;
         } else if (depth == 1) {
             composite_items = 0;
+            composite_is_array = !is_object;
+            rest_days = RestDays{};
         } else if (depth == 2) {
             ++composite_items;
         }
@@ -146,7 +156,7 @@ struct EventLog : rapidjson::BaseReaderHandler<rapidjson::UTF8<>, EventLog> {
     }
     bool close() {
         if (--depth == 1) {
-            members[key] = Member{Kind::Composite, "", composite_items == 0};
+            members[key] = Member{Kind::Composite, "", composite_items == 0, rest_days};
         }
         return true;
     }
@@ -256,6 +266,7 @@ bool same_number(const SettingValue &value, const std::string &spelled) {
 }
 
 void check_member(const SettingValue &value, const Member &member) {
+    FUZZ_CHECK(rest_days_form(value) == member.rest_days);
     switch (member.kind) {
         case Kind::Null:
             FUZZ_CHECK(std::holds_alternative<std::nullptr_t>(value));
@@ -294,10 +305,14 @@ int coordinate(const SettingValue &value) {
 
 // What the widget would save right after starting from this record, read back again.
 void check_written_back(SettingsRecord &record) {
-    const SavedSettings saved{
-        text_form(record.monthly_salary), text_form(record.workdays), text_form(record.start_time),
-        text_form(record.end_time),       coordinate(record.x),       coordinate(record.y),
-        counts_as_on(record.topmost)};
+    const SavedSettings saved{text_form(record.monthly_salary),
+                              text_form(record.workdays),
+                              text_form(record.start_time),
+                              text_form(record.end_time),
+                              coordinate(record.x),
+                              coordinate(record.y),
+                              counts_as_on(record.topmost),
+                              rest_days_form(record.rest_days)};
     for (const std::string_view line_end : {"\n", "\r\n"}) {
         const auto again = parse_settings_text(settings_file_text(saved, line_end));
         FUZZ_CHECK(again);
@@ -308,12 +323,14 @@ void check_written_back(SettingsRecord &record) {
         FUZZ_CHECK(whole_number(again->x) == saved.x);
         FUZZ_CHECK(whole_number(again->y) == saved.y);
         FUZZ_CHECK(std::get<bool>(again->topmost) == saved.topmost);
+        FUZZ_CHECK(rest_days_form(again->rest_days) == saved.rest_days);
         FUZZ_CHECK(again->other_keys.empty());
     }
-    const RefreshView view =
-        compute_refresh({saved.monthly_salary, saved.workdays, saved.start_time, saved.end_time},
-                        make_moment(2026, 12, 14, 13, 30));
-    FUZZ_CHECK(view_checks::is_normal_view(view) || view_checks::is_error_view(view));
+    const RefreshView view = compute_refresh(
+        {saved.monthly_salary, saved.workdays, saved.start_time, saved.end_time, saved.rest_days},
+        make_moment(2026, 12, 14, 13, 30));
+    FUZZ_CHECK(view_checks::is_normal_view(view) || view_checks::is_error_view(view) ||
+               view_checks::is_rest_day_view(view));
 }
 
 }  // namespace

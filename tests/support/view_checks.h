@@ -78,6 +78,12 @@ inline bool is_normal_view(const RefreshView &view) {
            is_percent_text(std::string_view(view.status_text).substr(prefix.size()));
 }
 
+// A rest day: nothing earned, the phase alone, the daily salary a proper figure, no progress.
+inline bool is_rest_day_view(const RefreshView &view) {
+    return view.amount_text == "¥0.00" && is_amount_text(view.daily_text) &&
+           view.status_text == PHASE_REST_DAY && view.error_text.empty() && view.progress == 0.0;
+}
+
 // Exactly the full error set.
 inline bool is_error_view(const RefreshView &view) {
     return view.amount_text == ERROR_AMOUNT_TEXT && view.daily_text == ERROR_AMOUNT_TEXT &&
