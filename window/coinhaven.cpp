@@ -59,9 +59,7 @@ Coinhaven::Coinhaven(SettingsLocations locations, NowSource now, QWidget *parent
     _session->follow();
     _corners = new WindowCorners(this);
 
-    _pulse = new FiguresPulse(this, std::move(now),
-                              {_fields->salary(), _fields->workdays(), _fields->start(),
-                               _fields->end(), &daily_var, &status_var, &error_var},
+    _pulse = new FiguresPulse(this, std::move(now), _fields, {&daily_var, &status_var, &error_var},
                               _pages->main_page());
     connect(_pulse, &FiguresPulse::exposed, this, &Coinhaven::exposed);
 }

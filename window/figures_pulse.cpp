@@ -11,6 +11,7 @@
 #include "engine/refresh.h"
 #include "style/style.h"
 #include "window/main_page.h"
+#include "window/settings_fields.h"
 #include "window/text_variable.h"
 #include "window/window_sight.h"
 
@@ -23,9 +24,11 @@ constexpr int ANIMATION_INTERVAL_MS = 80;
 
 }  // namespace
 
-FiguresPulse::FiguresPulse(QWidget *window, NowSource now, const Texts &texts, MainPage *main_page)
+FiguresPulse::FiguresPulse(QWidget *window, NowSource now, SettingsFields *settings,
+                           const Texts &texts, MainPage *main_page)
     : QObject(window),
       _now(std::move(now)),
+      _settings(settings),
       _texts(texts),
       _amount_band(main_page->amount_band()),
       _progress_canvas(main_page->progress_canvas()),
@@ -54,11 +57,12 @@ void FiguresPulse::stop() {
 }
 
 void FiguresPulse::_update_earnings() {
-    const std::string salary = _texts.salary->value().toStdString();
-    const std::string workdays = _texts.workdays->value().toStdString();
-    const std::string start = _texts.start->value().toStdString();
-    const std::string end = _texts.end->value().toStdString();
-    const RefreshView view = compute_refresh({salary, workdays, start, end}, _now());
+    const std::string salary = _settings->salary()->value().toStdString();
+    const std::string workdays = _settings->workdays()->value().toStdString();
+    const std::string start = _settings->start()->value().toStdString();
+    const std::string end = _settings->end()->value().toStdString();
+    const RefreshView view =
+        compute_refresh({salary, workdays, start, end, _settings->rest_days()}, _now());
 
     _amount_band->show_amount(qstring(view.amount_text));
     _texts.daily->set(qstring(view.daily_text));

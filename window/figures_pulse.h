@@ -14,29 +14,28 @@ class AmountBand;
 class MainPage;
 class ProgressCanvas;
 class QWidget;
+class SettingsFields;
 class TextVariable;
 class WindowSight;
 
 // What keeps the figures going while anybody can see the window: the refresh, which reads the
-// four settings and the clock and shows the amount, the texts and the progress, and the animation
+// settings and the clock and shows the amount, the texts and the progress, and the animation
 // frames of the amount band. Unseen (see WindowSight), neither is armed and no timer wakes the
 // program.
 class FiguresPulse : public QObject {
     Q_OBJECT
   public:
-    // The texts a refresh reads and those it writes.
+    // The texts a refresh writes.
     struct Texts {
-        const TextVariable *salary;
-        const TextVariable *workdays;
-        const TextVariable *start;
-        const TextVariable *end;
         TextVariable *daily;
         TextVariable *status;
         TextVariable *error;
     };
 
-    // Shows the figures of this moment and the first frame at once, as they are made.
-    FiguresPulse(QWidget *window, NowSource now, const Texts &texts, MainPage *main_page);
+    // Shows the figures of this moment and the first frame at once, as they are made; each
+    // refresh reads `settings` afresh, so an edit counts at the next one.
+    FiguresPulse(QWidget *window, NowSource now, SettingsFields *settings, const Texts &texts,
+                 MainPage *main_page);
     // The window's teardown may expose it once more, when nothing is left to wake.
     ~FiguresPulse() override;
 
@@ -56,6 +55,7 @@ class FiguresPulse : public QObject {
     void _read_now();
 
     NowSource _now;
+    SettingsFields *_settings;
     Texts _texts;
     AmountBand *_amount_band;
     ProgressCanvas *_progress_canvas;

@@ -23,7 +23,9 @@ SettingsFields::SettingsFields(const SettingsRecord &start, QObject *parent)
       salary_var({}, this),
       workdays_var({}, this),
       start_var({}, this),
-      end_var({}, this) {
+      end_var({}, this),
+      _rest_days(rest_days_form(start.rest_days)) {
+    setObjectName(QStringLiteral("settings_fields"));
     salary_var.setObjectName(QStringLiteral("salary_var"));
     workdays_var.setObjectName(QStringLiteral("workdays_var"));
     start_var.setObjectName(QStringLiteral("start_var"));
@@ -41,11 +43,20 @@ std::array<SettingsFields::Field, 4> SettingsFields::_fields() {
              {&SettingsRecord::end_time, &end_var}}};
 }
 
+void SettingsFields::set_rest_days(RestDays rest_days) {
+    if (rest_days == _rest_days) {
+        return;
+    }
+    _rest_days = rest_days;
+    emit written();
+}
+
 SavedSettings SettingsFields::shown(QPoint place, bool topmost) {
     SavedSettings shown;
     shown.x = place.x();
     shown.y = place.y();
     shown.topmost = topmost;
+    shown.rest_days = _rest_days;
     for_each_setting([&](const auto &setting, std::size_t) {
         if constexpr (std::is_same_v<decltype(shown.*setting.shown), std::string &>) {
             for (const auto &[stored, field] : _fields()) {
@@ -63,5 +74,10 @@ void SettingsFields::take(const FileEdits &edits) {
         if (const std::optional<SettingValue> &value = edits[stored]) {
             field->set(field_text(*value));
         }
+    }
+    if (const std::optional<SettingValue> &value = edits[&SettingsRecord::rest_days]) {
+        _rest_days = rest_days_form(*value);
+        emit written();
+        emit rest_days_taken(_rest_days);
     }
 }
