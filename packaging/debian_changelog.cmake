@@ -6,6 +6,8 @@
 #   cmake -P packaging/debian_changelog.cmake
 # and the configuration of every build fails while the file differs from what the notes make.
 #
+# Above the entries, a heading "## Unreleased" may gather what the next release brings; it goes
+# into no changelog until it is given its version and date.
 # Each entry of the notes begins with a heading "## VERSION - YYYY-MM-DD"; under it come
 # paragraphs and items ("- text", continued by lines indented by two spaces). In the Debian
 # changelog the entry is that of VERSION-1, the first package of each version; an item becomes
@@ -84,10 +86,12 @@ function(read_release_notes markdown maintainer variable)
         set(newest_date "${date}")
       endif()
       continue()
+    elseif(line STREQUAL "## Unreleased" AND NOT version)
+      continue()
     elseif(line MATCHES "^## ")
       message(FATAL_ERROR "${markdown}: a heading that is not \"## VERSION - YYYY-MM-DD\": ${line}")
     elseif(NOT version)
-      continue()  # the introduction
+      continue()  # the introduction, and what is not released yet
     endif()
     string(LENGTH "${line}" length)
     if(length GREATER 78)
