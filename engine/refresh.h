@@ -23,7 +23,8 @@ struct FieldTexts {
     RestDays rest_days{};
 };
 
-// Everything one refresh shows: either the full normal set or the full error set.
+// Everything one refresh shows: either the full normal set, a rest day's among them, or the full
+// error set.
 struct RefreshView {
     std::string amount_text;
     std::string daily_text;
