@@ -20,6 +20,7 @@
 #include "widget_test_main.h"
 #include "window/border_frame.h"
 #include "window/coinhaven.h"
+#include "window/rest_day_toggle.h"
 #include "window/settings_field.h"
 #include "window/text_variable.h"
 #include "window/title_button.h"
@@ -324,24 +325,30 @@ class TestCoinhaven : public QObject {
         QTRY_VERIFY(widget.isNull());
     }
 
-    void tab_on_the_settings_page_visits_the_four_fields_in_order() {
+    // The four fields in reading order, then the rest days from Monday to Sunday.
+    void tab_on_the_settings_page_visits_the_fields_then_the_days_in_order() {
         widget->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(widget));
         part<QAbstractButton>(widget, "page_button")->click();
-        const auto fields = part(widget, "fields")->findChildren<SettingsField *>();
-        QCOMPARE(fields.size(), 4);
+        QList<QWidget *> stops;
+        for (auto *field : part(widget, "fields")->findChildren<SettingsField *>()) {
+            stops << field;
+        }
+        for (auto *day : part(widget, "rest_days_row")->findChildren<RestDayToggle *>()) {
+            stops << day;
+        }
+        QCOMPARE(stops.size(), 4 + 7);
         const auto visit = [&](Qt::Key key) {
             QList<QWidget *> visited;
-            for (int i = 0; i < 5; ++i) {
+            for (int i = 0; i < stops.size() + 1; ++i) {
                 QTest::keyClick(widget->windowHandle(), key);
                 visited << QApplication::focusWidget();
             }
             return visited;
         };
-        const QList<QWidget *> forward = {fields[0], fields[1], fields[2], fields[3], fields[0]};
-        QCOMPARE(visit(Qt::Key_Tab), forward);
-        const QList<QWidget *> backward = {fields[3], fields[2], fields[1], fields[0], fields[3]};
-        QCOMPARE(visit(Qt::Key_Backtab), backward);
+        QCOMPARE(visit(Qt::Key_Tab), stops + QList<QWidget *>{stops.first()});
+        const QList<QWidget *> backward(stops.rbegin(), stops.rend());
+        QCOMPARE(visit(Qt::Key_Backtab), backward + QList<QWidget *>{backward.first()});
     }
 
     void field_frames_are_gold_only_while_focused() {
