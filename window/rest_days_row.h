@@ -31,3 +31,6 @@ class RestDaysRow : public QWidget {
 
     std::array<RestDayToggle *, RestDays::SUNDAY> _toggles{};
 };
+
+// Carried by days_edited, also queued and in tests' signal spies.
+Q_DECLARE_METATYPE(RestDays)
