@@ -21,6 +21,7 @@
 #include "window/border_frame.h"
 #include "window/coinhaven.h"
 #include "window/rest_day_toggle.h"
+#include "window/rest_days_row.h"
 #include "window/settings_field.h"
 #include "window/text_variable.h"
 #include "window/title_button.h"
@@ -53,10 +54,16 @@ QList<QWidget *> field_frames(const Coinhaven &widget) {
 }
 
 // What a stray key could change: whether the widget is open, pinned, which page it shows and
-// the settings.
+// the settings, the rest days among them once the settings page is made.
 QString window_state(const Coinhaven *widget) {
     if (!widget || !widget->isVisible()) {
         return "closed";
+    }
+    QString rest_days;
+    if (const auto *row = widget->findChild<RestDaysRow *>()) {
+        for (int day = RestDays::MONDAY; day <= RestDays::SUNDAY; ++day) {
+            rest_days += row->days().has(day) ? 'x' : '-';
+        }
     }
     return QStringList{part<QAbstractButton>(widget, "pin_button")->text(),
                        part<QAbstractButton>(widget, "page_button")->text(),
@@ -64,7 +71,8 @@ QString window_state(const Coinhaven *widget) {
                        part<TextVariable>(widget, "salary_var")->value(),
                        part<TextVariable>(widget, "workdays_var")->value(),
                        part<TextVariable>(widget, "start_var")->value(),
-                       part<TextVariable>(widget, "end_var")->value()}
+                       part<TextVariable>(widget, "end_var")->value(),
+                       rest_days}
         .join(' ');
 }
 
@@ -97,16 +105,20 @@ class TestCoinhaven : public QObject {
     std::unique_ptr<QTemporaryDir> settings_root;
     QPointer<Coinhaven> widget;
 
-    // The settings page open in the active window, with the keyboard in its workdays field.
-    SettingsField *focus_a_field_on_the_settings_page() {
+    // The settings page open in the active window, with the keyboard in its workdays field or,
+    // given `on_a_day`, on Saturday.
+    QWidget *focus_on_the_settings_page(bool on_a_day = false) {
         widget->activateWindow();
         if (!QTest::qWaitForWindowActive(widget)) {
             return nullptr;
         }
         part<QAbstractButton>(widget, "page_button")->click();
-        auto *field = part(widget, "fields")->findChildren<SettingsField *>().at(1);
-        field->setFocus();
-        return QTest::qWaitFor([&] { return field->hasFocus(); }) ? field : nullptr;
+        QWidget *focused =
+            on_a_day ? static_cast<QWidget *>(
+                           part(widget, "rest_days_row")->findChildren<RestDayToggle *>().at(5))
+                     : part(widget, "fields")->findChildren<SettingsField *>().at(1);
+        focused->setFocus();
+        return QTest::qWaitFor([&] { return focused->hasFocus(); }) ? focused : nullptr;
     }
 
   private slots:
@@ -202,6 +214,19 @@ class TestCoinhaven : public QObject {
             QCOMPARE(frame.x(), i % 2 == 0 ? 18 : 202);
         }
         QVERIFY(part(widget, "main_page")->isHidden());
+
+        // The rest days in the band below the hint: their caption 14 px lower, against the left
+        // edge as the fields' captions are, the days 5 px below it across the whole page. Room
+        // is left below them, so the elements above stand where they stood without the row.
+        const QRect hint = in_window(part<QLabel>(widget, "hint_label"));
+        const QRect caption = in_window(part<QLabel>(widget, "rest_days_caption"));
+        const QRect row = in_window(part(widget, "rest_days_row"));
+        QCOMPARE(caption.left(), 18);
+        QCOMPARE(caption.top(), hint.bottom() + 1 + 14);
+        QCOMPARE(row.top(), caption.bottom() + 1 + 5);
+        QCOMPARE(row.left(), 18);
+        QCOMPARE(row.width(), 354);
+        QVERIFY2(row.bottom() < 407, qPrintable(QString::number(row.bottom())));
     }
 
     void error_line_keeps_its_height_when_empty() {
@@ -265,16 +290,19 @@ class TestCoinhaven : public QObject {
     }
 
     void keys_after_leaving_the_settings_page_act_on_nothing_data() {
+        QTest::addColumn<bool>("on_a_day");   // otherwise from a field
         QTest::addColumn<bool>("by_escape");  // otherwise by the page button
-        QTest::newRow("by Escape") << true;
-        QTest::newRow("by the page button") << false;
+        QTest::newRow("from a field by Escape") << false << true;
+        QTest::newRow("from a field by the page button") << false << false;
+        QTest::newRow("from a rest day by Escape") << true << true;
+        QTest::newRow("from a rest day by the page button") << true << false;
     }
     // With nothing else to take it, Qt left the focus in the hidden field: keys typed on the
     // main page edited a setting out of sight.
     void keys_after_leaving_the_settings_page_act_on_nothing() {
+        QFETCH(bool, on_a_day);
         QFETCH(bool, by_escape);
-        SettingsField *field = focus_a_field_on_the_settings_page();
-        QVERIFY(field);
+        QVERIFY(focus_on_the_settings_page(on_a_day));
         if (by_escape) {
             QTest::keyClick(widget->windowHandle(), Qt::Key_Escape);
         } else {
@@ -298,8 +326,7 @@ class TestCoinhaven : public QObject {
     }
     void a_held_escape_acts_once_from_the_settings_page() {
         QFETCH(bool, marked);
-        SettingsField *field = focus_a_field_on_the_settings_page();
-        QVERIFY(field);
+        QVERIFY(focus_on_the_settings_page());
         // To the element with the focus, as the window passes a key on.
         const auto send = [&](QEvent::Type type, quint64 at, bool repeat) {
             QKeyEvent event(type, Qt::Key_Escape, Qt::NoModifier, {}, repeat);
