@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolTip>
@@ -20,6 +21,7 @@
 #include "widget_test_main.h"
 #include "window/border_frame.h"
 #include "window/coinhaven.h"
+#include "window/page_switch.h"
 #include "window/rest_day_toggle.h"
 #include "window/rest_days_row.h"
 #include "window/settings_field.h"
@@ -227,6 +229,20 @@ class TestCoinhaven : public QObject {
         QCOMPARE(row.left(), 18);
         QCOMPARE(row.width(), 354);
         QVERIFY2(row.bottom() < 407, qPrintable(QString::number(row.bottom())));
+    }
+
+    // The window wires the rest days when the page is made, as it is first opened, and once.
+    void the_settings_page_is_told_once_as_it_is_made() {
+        auto *pages = widget->findChild<PageSwitch *>();
+        QVERIFY(pages);
+        QSignalSpy made(pages, &PageSwitch::settings_page_made);
+        for (int click = 0; click < 3; ++click) {
+            part<QAbstractButton>(widget, "page_button")->click();
+        }
+        QCOMPARE(made.count(), 1);
+        auto *page = made.at(0).at(0).value<SettingsPage *>();
+        QCOMPARE(page, part<SettingsPage>(widget, "settings_page"));
+        QCOMPARE(page->rest_days_row(), part<RestDaysRow>(widget, "rest_days_row"));
     }
 
     void error_line_keeps_its_height_when_empty() {
