@@ -33,7 +33,7 @@ constexpr int FIELD_CAPTION_GAP_BELOW = 5;
 // The error line 2 px below the fields, the hint 4 px below that.
 constexpr int ERROR_GAP_ABOVE = 2;
 constexpr int HINT_GAP_ABOVE = 4;
-// The rest days in the free band below the hint, their caption as far above them as a field's.
+// The rest days in the free band 14 px below the hint, under a caption like a field's.
 constexpr int REST_DAYS_GAP_ABOVE = 14;
 
 // A caption above a field that edits `variable`, in cell (row, column) of `grid`.
