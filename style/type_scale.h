@@ -8,7 +8,7 @@
 struct TypeScale {
     int note = 8;      // the auto-save note, the error and hint lines
     int caption = 9;   // captions, the status line, the title buttons, menus and tooltips
-    int field = 10;    // the text in the settings fields
+    int field = 10;    // the text in the settings fields and the names of the rest days
     int title = 10;    // the display name in the title bar, bold
     int heading = 12;  // the settings page's heading, bold
     int daily = 13;    // the daily salary

@@ -33,6 +33,7 @@ SettingsPage *PageSwitch::_settings() {
         _settings_page = new SettingsPage(_settings_texts, _container);
         _settings_page->hide();
         static_cast<QBoxLayout *>(_container->layout())->addWidget(_settings_page, 1);
+        emit settings_page_made(_settings_page);
     }
     return _settings_page;
 }

@@ -43,6 +43,8 @@ class PageSwitch : public QObject {
     void take_place(const FileEdits &edits);
 
   signals:
+    // The settings page was made, as it is first opened: the window wires what it shows.
+    void settings_page_made(SettingsPage *page);
     // After the window took the page's size and place.
     void page_switched(bool settings_open);
     // The window moved back within reach of the screens, as a drag would move it.

@@ -10,6 +10,7 @@
 #include "style/style.h"
 #include "window/border_frame.h"
 #include "window/page_layout.h"
+#include "window/rest_days_row.h"
 #include "window/settings_field.h"
 #include "window/text_variable.h"
 #include "window/texts.h"
@@ -32,6 +33,8 @@ constexpr int FIELD_CAPTION_GAP_BELOW = 5;
 // The error line 2 px below the fields, the hint 4 px below that.
 constexpr int ERROR_GAP_ABOVE = 2;
 constexpr int HINT_GAP_ABOVE = 4;
+// The rest days in the free band 14 px below the hint, under a caption like a field's.
+constexpr int REST_DAYS_GAP_ABOVE = 14;
 
 // A caption above a field that edits `variable`, in cell (row, column) of `grid`.
 void add_field(QWidget *fields, QGridLayout *grid, const QString &label, TextVariable *variable,
@@ -113,5 +116,12 @@ SettingsPage::SettingsPage(const Variables &variables, QWidget *parent) : QWidge
 
     place(column, make_label(texts::TIME_FORMAT_HINT, COLORS.muted, note_font, this, "hint_label"),
           {.above = HINT_GAP_ABOVE});
+
+    place(
+        column,
+        make_label(texts::REST_DAYS_CAPTION, COLORS.muted, caption_font, this, "rest_days_caption"),
+        {.above = REST_DAYS_GAP_ABOVE, .below = FIELD_CAPTION_GAP_BELOW}, Qt::AlignLeft);
+    _rest_days_row = new RestDaysRow(this);
+    place(column, _rest_days_row, {});
     column->addStretch(1);
 }

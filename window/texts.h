@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <array>
 
 // Every text the widget shows, in one place; the engine's figures and status lines are its own.
 namespace texts {
@@ -49,5 +50,15 @@ inline const QString WORKDAYS_LABEL = QStringLiteral("每月计薪工作日");
 inline const QString START_TIME_LABEL = QStringLiteral("上班时间");
 inline const QString END_TIME_LABEL = QStringLiteral("下班时间");
 inline const QString TIME_FORMAT_HINT = QStringLiteral("时间格式 HH:MM · 支持跨午夜班次");
+inline const QString REST_DAYS_CAPTION = QStringLiteral("休息日");
+// The weekdays, Monday first: as the row of rest days shows them, and as a screen reader names
+// them.
+inline const std::array<QString, 7> WEEKDAY_LABELS = {
+    QStringLiteral("一"), QStringLiteral("二"), QStringLiteral("三"), QStringLiteral("四"),
+    QStringLiteral("五"), QStringLiteral("六"), QStringLiteral("日")};
+inline const std::array<QString, 7> WEEKDAY_NAMES = {
+    QStringLiteral("星期一"), QStringLiteral("星期二"), QStringLiteral("星期三"),
+    QStringLiteral("星期四"), QStringLiteral("星期五"), QStringLiteral("星期六"),
+    QStringLiteral("星期日")};
 
 }  // namespace texts

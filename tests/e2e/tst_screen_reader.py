@@ -3,8 +3,9 @@
 
 """Reads the real program as a screen reader does: on an X server of its own (Xvfb), inside a
 D-Bus session of its own with the accessibility bus, through AT-SPI. It walks the widget's tree,
-prints it, and checks that the amount, the bar, the title buttons and the four fields read as what
-they show; it opens the settings page as a screen reader user would, by the 设置 button's action.
+prints it, and checks that the amount, the bar, the title buttons, the four fields and the seven
+rest days read as what they show; it opens the settings page as a screen reader user would, by the
+设置 button's action, and switches a rest day by its check box's action.
 
 Run as: tst_screen_reader.py <daygild program>. Ends with 77 (skipped) when a tool is missing.
 Every wait is bounded; every process started here is ended here."""
@@ -26,6 +27,7 @@ SKIPPED = 77
 START_WAIT_S = 120
 WAIT_S = 30
 FIELDS = ["月薪（元）", "每月计薪工作日", "上班时间", "下班时间"]
+WEEKDAYS = ["星期一", "星期二", "星期三", "星期四", "星期五", "星期六", "星期日"]
 
 
 PR_SET_PDEATHSIG = 1
@@ -275,13 +277,34 @@ def check_settings_page(lines):
     check(names == FIELDS, f"the fields read {names}")
     texts = [field.queryText().getText(0, -1) for field in fields]
     check(texts == ["10000", "21.75", "09:00", "18:00"], f"the fields hold {texts}")
+    days = rest_days(lines)
+    names = [day.name for day, _ in days]
+    check(names == WEEKDAYS, f"the rest days read {names}")
+    checked = [day.name for day, line in days if line_says(line, "checked")]
+    check(not checked, f"rest days checked by default: {checked}")
+    return days
+
+
+def rest_days(lines):
+    """The check boxes of the weekdays, each with its line: the pin is a check box too."""
+    return [(node, line) for line, node in lines
+            if node.getRoleName() == "check box" and node.name in WEEKDAYS
+            and line_says(line, "showing")]
+
+
+def line_says(line, state):
+    return state in line.split(")")[-1].split()
+
+
+def do_action(node, name):
+    action = node.queryAction()
+    names = [action.getName(i) for i in range(action.nActions)]
+    check(name in names, f"{node.name!r} has the actions {names}")
+    action.doAction(names.index(name))
 
 
 def press(button):
-    action = button.queryAction()
-    names = [action.getName(i) for i in range(action.nActions)]
-    check("Press" in names, f"the button {button.name!r} has the actions {names}")
-    action.doAction(names.index("Press"))
+    do_action(button, "Press")
 
 
 def run_inside(program):
@@ -304,7 +327,14 @@ def run_inside(program):
         check(wait_until(lambda: len(nodes(tree_lines(application), "text")) == 4, WAIT_S),
               "the fields did not show")
         print("--- the settings page, opened by the 设置 button's action")
-        check_settings_page(read_tree(application))
+        days = check_settings_page(read_tree(application))
+        saturday = days[WEEKDAYS.index("星期六")][0]
+        do_action(saturday, "Toggle")
+        check(wait_until(lambda: [day.name for day, line in rest_days(tree_lines(application))
+                                  if line_says(line, "checked")] == ["星期六"], WAIT_S),
+              "星期六 did not read as checked after its Toggle action")
+        print("--- 星期六 switched by its check box's action")
+        read_tree(application)
         print("PASS")
         return 0
     except Failed as failure:

@@ -3,8 +3,8 @@
 
 // What a screen reader gets from the widget through Qt's accessibility interface: the painted
 // amount and bar read as text and as a progress indicator, the fields by their captions, the
-// title buttons by what they do; and that the changing figures are announced at a slow pace
-// while the current ones are read on request.
+// title buttons by what they do, the rest days as check boxes; and that the changing figures are
+// announced at a slow pace while the current ones are read on request.
 #include <private/qguiapplication_p.h>
 #include <qpa/qplatformaccessibility.h>
 #include <qpa/qplatformintegration.h>
@@ -13,6 +13,7 @@
 #include <QAccessible>
 #include <QAccessibleValueInterface>
 #include <QPointer>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
@@ -24,6 +25,8 @@
 #include "widget_test_main.h"
 #include "window/announcement_pace.h"
 #include "window/coinhaven.h"
+#include "window/rest_day_toggle.h"
+#include "window/rest_days_row.h"
 #include "window/settings_field.h"
 
 namespace {
@@ -138,6 +141,63 @@ class TestAccessibility : public QObject {
         }
         QCOMPARE(names, QStringList({"月薪（元） 10000", "每月计薪工作日 21.75", "上班时间 09:00",
                                      "下班时间 18:00"}));
+    }
+
+    // Each day reads as a check box under its full name, checked on a rest day, with what a
+    // checked day means; a screen reader's toggle switches it as a click would, and hears it.
+    void the_rest_days_read_as_check_boxes_named_by_their_days_data() {
+        QTest::addColumn<QList<int>>("rest");
+        QTest::addColumn<QStringList>("readings");
+        const auto readings = [](const QString &checked) {
+            QStringList read;
+            for (int day = 0; day < 7; ++day) {
+                read << QString("星期%1 %2 (休息日)")
+                            .arg(QString("一二三四五六日").at(day))
+                            .arg(checked.at(day) == 'x' ? "[x]" : "[ ]");
+            }
+            return read;
+        };
+        QTest::newRow("none") << QList<int>{} << readings("-------");
+        QTest::newRow("the weekend") << QList<int>{6, 7} << readings("-----xx");
+        QTest::newRow("Monday and Friday") << QList<int>{1, 5} << readings("x---x--");
+    }
+    void the_rest_days_read_as_check_boxes_named_by_their_days() {
+        QFETCH(QList<int>, rest);
+        QFETCH(QStringList, readings);
+        part<QAbstractButton>(widget, "page_button")->click();
+        auto *row = part<RestDaysRow>(widget, "rest_days_row");
+        RestDays shown;
+        for (const int day : rest) {
+            shown.set(day, true);
+        }
+        row->show_days(shown);
+        const auto days = row->findChildren<RestDayToggle *>();
+        const auto reading = [&](RestDayToggle *day) {
+            QAccessibleInterface *found = interface_of(day);
+            return QString("%1 %2 (%3)")
+                .arg(found->text(QAccessible::Name), found->state().checked ? "[x]" : "[ ]",
+                     found->text(QAccessible::Description));
+        };
+        QStringList read;
+        for (RestDayToggle *day : days) {
+            QCOMPARE(interface_of(day)->role(), QAccessible::CheckBox);
+            QVERIFY(interface_of(day)->state().checkable);
+            QVERIFY(interface_of(day)->state().focusable);
+            QVERIFY(!interface_of(day)->state().invisible);
+            read << reading(day);
+        }
+        QCOMPARE(read, readings);
+
+        RestDayToggle *wednesday = days.at(2);
+        QSignalSpy edits(row, &RestDaysRow::days_edited);
+        heard.clear();
+        interface_of(wednesday)->actionInterface()->doAction(
+            QAccessibleActionInterface::toggleAction());
+        QCOMPARE(edits.count(), 1);
+        QCOMPARE(edits.at(0).at(0).value<RestDays>().has(3), !shown.has(3));
+        QCOMPARE(reading(wednesday),
+                 QString("星期三 %1 (休息日)").arg(shown.has(3) ? "[ ]" : "[x]"));
+        QCOMPARE(heard_count(wednesday, QAccessible::StateChanged), 1);
     }
 
     // The pin button's label names the state; a screen reader hears what it switches and

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolTip>
@@ -20,6 +21,9 @@
 #include "widget_test_main.h"
 #include "window/border_frame.h"
 #include "window/coinhaven.h"
+#include "window/page_switch.h"
+#include "window/rest_day_toggle.h"
+#include "window/rest_days_row.h"
 #include "window/settings_field.h"
 #include "window/text_variable.h"
 #include "window/title_button.h"
@@ -52,10 +56,16 @@ QList<QWidget *> field_frames(const Coinhaven &widget) {
 }
 
 // What a stray key could change: whether the widget is open, pinned, which page it shows and
-// the settings.
+// the settings, the rest days among them once the settings page is made.
 QString window_state(const Coinhaven *widget) {
     if (!widget || !widget->isVisible()) {
         return "closed";
+    }
+    QString rest_days;
+    if (const auto *row = widget->findChild<RestDaysRow *>()) {
+        for (int day = RestDays::MONDAY; day <= RestDays::SUNDAY; ++day) {
+            rest_days += row->days().has(day) ? 'x' : '-';
+        }
     }
     return QStringList{part<QAbstractButton>(widget, "pin_button")->text(),
                        part<QAbstractButton>(widget, "page_button")->text(),
@@ -63,7 +73,8 @@ QString window_state(const Coinhaven *widget) {
                        part<TextVariable>(widget, "salary_var")->value(),
                        part<TextVariable>(widget, "workdays_var")->value(),
                        part<TextVariable>(widget, "start_var")->value(),
-                       part<TextVariable>(widget, "end_var")->value()}
+                       part<TextVariable>(widget, "end_var")->value(),
+                       rest_days}
         .join(' ');
 }
 
@@ -96,16 +107,20 @@ class TestCoinhaven : public QObject {
     std::unique_ptr<QTemporaryDir> settings_root;
     QPointer<Coinhaven> widget;
 
-    // The settings page open in the active window, with the keyboard in its workdays field.
-    SettingsField *focus_a_field_on_the_settings_page() {
+    // The settings page open in the active window, with the keyboard in its workdays field or,
+    // given `on_a_day`, on Saturday.
+    QWidget *focus_on_the_settings_page(bool on_a_day = false) {
         widget->activateWindow();
         if (!QTest::qWaitForWindowActive(widget)) {
             return nullptr;
         }
         part<QAbstractButton>(widget, "page_button")->click();
-        auto *field = part(widget, "fields")->findChildren<SettingsField *>().at(1);
-        field->setFocus();
-        return QTest::qWaitFor([&] { return field->hasFocus(); }) ? field : nullptr;
+        QWidget *focused =
+            on_a_day ? static_cast<QWidget *>(
+                           part(widget, "rest_days_row")->findChildren<RestDayToggle *>().at(5))
+                     : part(widget, "fields")->findChildren<SettingsField *>().at(1);
+        focused->setFocus();
+        return QTest::qWaitFor([&] { return focused->hasFocus(); }) ? focused : nullptr;
     }
 
   private slots:
@@ -201,6 +216,33 @@ class TestCoinhaven : public QObject {
             QCOMPARE(frame.x(), i % 2 == 0 ? 18 : 202);
         }
         QVERIFY(part(widget, "main_page")->isHidden());
+
+        // The rest days in the band below the hint: their caption 14 px lower, against the left
+        // edge as the fields' captions are, the days 5 px below it across the whole page. Room
+        // is left below them, so the elements above stand where they stood without the row.
+        const QRect hint = in_window(part<QLabel>(widget, "hint_label"));
+        const QRect caption = in_window(part<QLabel>(widget, "rest_days_caption"));
+        const QRect row = in_window(part(widget, "rest_days_row"));
+        QCOMPARE(caption.left(), 18);
+        QCOMPARE(caption.top(), hint.bottom() + 1 + 14);
+        QCOMPARE(row.top(), caption.bottom() + 1 + 5);
+        QCOMPARE(row.left(), 18);
+        QCOMPARE(row.width(), 354);
+        QVERIFY2(row.bottom() < 407, qPrintable(QString::number(row.bottom())));
+    }
+
+    // The window wires the rest days when the page is made, as it is first opened, and once.
+    void the_settings_page_is_told_once_as_it_is_made() {
+        auto *pages = widget->findChild<PageSwitch *>();
+        QVERIFY(pages);
+        QSignalSpy made(pages, &PageSwitch::settings_page_made);
+        for (int click = 0; click < 3; ++click) {
+            part<QAbstractButton>(widget, "page_button")->click();
+        }
+        QCOMPARE(made.count(), 1);
+        auto *page = made.at(0).at(0).value<SettingsPage *>();
+        QCOMPARE(page, part<SettingsPage>(widget, "settings_page"));
+        QCOMPARE(page->rest_days_row(), part<RestDaysRow>(widget, "rest_days_row"));
     }
 
     void error_line_keeps_its_height_when_empty() {
@@ -264,16 +306,19 @@ class TestCoinhaven : public QObject {
     }
 
     void keys_after_leaving_the_settings_page_act_on_nothing_data() {
+        QTest::addColumn<bool>("on_a_day");   // otherwise from a field
         QTest::addColumn<bool>("by_escape");  // otherwise by the page button
-        QTest::newRow("by Escape") << true;
-        QTest::newRow("by the page button") << false;
+        QTest::newRow("from a field by Escape") << false << true;
+        QTest::newRow("from a field by the page button") << false << false;
+        QTest::newRow("from a rest day by Escape") << true << true;
+        QTest::newRow("from a rest day by the page button") << true << false;
     }
     // With nothing else to take it, Qt left the focus in the hidden field: keys typed on the
     // main page edited a setting out of sight.
     void keys_after_leaving_the_settings_page_act_on_nothing() {
+        QFETCH(bool, on_a_day);
         QFETCH(bool, by_escape);
-        SettingsField *field = focus_a_field_on_the_settings_page();
-        QVERIFY(field);
+        QVERIFY(focus_on_the_settings_page(on_a_day));
         if (by_escape) {
             QTest::keyClick(widget->windowHandle(), Qt::Key_Escape);
         } else {
@@ -297,8 +342,7 @@ class TestCoinhaven : public QObject {
     }
     void a_held_escape_acts_once_from_the_settings_page() {
         QFETCH(bool, marked);
-        SettingsField *field = focus_a_field_on_the_settings_page();
-        QVERIFY(field);
+        QVERIFY(focus_on_the_settings_page());
         // To the element with the focus, as the window passes a key on.
         const auto send = [&](QEvent::Type type, quint64 at, bool repeat) {
             QKeyEvent event(type, Qt::Key_Escape, Qt::NoModifier, {}, repeat);
@@ -324,24 +368,30 @@ class TestCoinhaven : public QObject {
         QTRY_VERIFY(widget.isNull());
     }
 
-    void tab_on_the_settings_page_visits_the_four_fields_in_order() {
+    // The four fields in reading order, then the rest days from Monday to Sunday.
+    void tab_on_the_settings_page_visits_the_fields_then_the_days_in_order() {
         widget->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(widget));
         part<QAbstractButton>(widget, "page_button")->click();
-        const auto fields = part(widget, "fields")->findChildren<SettingsField *>();
-        QCOMPARE(fields.size(), 4);
+        QList<QWidget *> stops;
+        for (auto *field : part(widget, "fields")->findChildren<SettingsField *>()) {
+            stops << field;
+        }
+        for (auto *day : part(widget, "rest_days_row")->findChildren<RestDayToggle *>()) {
+            stops << day;
+        }
+        QCOMPARE(stops.size(), 4 + 7);
         const auto visit = [&](Qt::Key key) {
             QList<QWidget *> visited;
-            for (int i = 0; i < 5; ++i) {
+            for (int i = 0; i < stops.size() + 1; ++i) {
                 QTest::keyClick(widget->windowHandle(), key);
                 visited << QApplication::focusWidget();
             }
             return visited;
         };
-        const QList<QWidget *> forward = {fields[0], fields[1], fields[2], fields[3], fields[0]};
-        QCOMPARE(visit(Qt::Key_Tab), forward);
-        const QList<QWidget *> backward = {fields[3], fields[2], fields[1], fields[0], fields[3]};
-        QCOMPARE(visit(Qt::Key_Backtab), backward);
+        QCOMPARE(visit(Qt::Key_Tab), stops + QList<QWidget *>{stops.first()});
+        const QList<QWidget *> backward(stops.rbegin(), stops.rend());
+        QCOMPARE(visit(Qt::Key_Backtab), backward + QList<QWidget *>{backward.first()});
     }
 
     void field_frames_are_gold_only_while_focused() {

@@ -15,6 +15,7 @@
 #include "widget_test_main.h"
 #include "window/border_frame.h"
 #include "window/coinhaven.h"
+#include "window/rest_day_toggle.h"
 #include "window/settings_field.h"
 
 // The widget at the scale factor CTest runs this suite at (QT_SCALE_FACTOR: 1, 1.25, 1.5, 1.75
@@ -146,7 +147,7 @@ class TestCrispScaling : public QObject {
         QCOMPARE(widget->baseSize(), widget->size());
     }
 
-    void the_lines_of_the_fields_and_the_panel_lie_on_whole_device_pixels() {
+    void the_lines_of_the_fields_the_days_and_the_panel_lie_on_whole_device_pixels() {
         open(make_moment(2026, 12, 14, 13, 30), true);
         auto *focused = part(widget.get(), "fields")->findChildren<SettingsField *>().first();
         QApplication::setActiveWindow(widget.get());
@@ -160,6 +161,15 @@ class TestCrispScaling : public QObject {
         for (const SettingsField *field : fields) {
             check_frame(image, field, window, rgb(field == focused ? COLORS.gold : COLORS.border),
                         rgb(COLORS.input));
+            if (QTest::currentTestFailed()) {
+                return;
+            }
+        }
+        // The rest days, none of them lit.
+        const auto days = part(widget.get(), "rest_days_row")->findChildren<RestDayToggle *>();
+        QCOMPARE(days.size(), 7);
+        for (const RestDayToggle *day : days) {
+            check_frame(image, day, window, rgb(COLORS.border), rgb(COLORS.input));
             if (QTest::currentTestFailed()) {
                 return;
             }

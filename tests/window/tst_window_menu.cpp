@@ -24,6 +24,8 @@
 #include "style/style.h"
 #include "test_files.h"
 #include "widget_test_main.h"
+#include "window/rest_day_toggle.h"
+#include "window/rest_days_row.h"
 #include "window/settings_field.h"
 
 namespace {
@@ -248,10 +250,11 @@ class TestWindowMenu : public QObject, MenuFixture {
         QTest::newRow("close button") << "close";
         QTest::newRow("settings field") << "field";
         QTest::newRow("settings page") << "settings page";
+        QTest::newRow("rest day") << "rest day";
     }
     void right_clicks_anywhere_but_in_a_field_open_the_menu() {
         QFETCH(QString, element);
-        if (element == "field" || element == "settings page") {
+        if (element == "field" || element == "settings page" || element == "rest day") {
             button(widget, "page_button")->click();
         }
         // Looked up once the page is open: the settings page is made when first opened.
@@ -264,6 +267,8 @@ class TestWindowMenu : public QObject, MenuFixture {
             {"close", [&] { return button(widget, "close_button"); }},
             {"field", [&] { return part(widget, "fields")->findChild<SettingsField *>(); }},
             {"settings page", [&] { return part<QLabel>(widget, "hint_label"); }},
+            {"rest day",
+             [&] { return part(widget, "rest_days_row")->findChild<RestDayToggle *>(); }},
         };
         QWidget *target = targets.value(element)();
         const QString page_text = button(widget, "page_button")->text();
@@ -276,6 +281,9 @@ class TestWindowMenu : public QObject, MenuFixture {
         // Nor does a right click act as a left one.
         QVERIFY(widget);
         QCOMPARE(button(widget, "page_button")->text(), page_text);
+        if (const auto *row = widget->findChild<RestDaysRow *>()) {
+            QVERIFY(row->days().empty());
+        }
     }
 
     void dragging_and_the_double_click_still_work_beside_the_menu() {
