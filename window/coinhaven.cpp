@@ -19,7 +19,9 @@
 #include "window/main_page.h"
 #include "window/page_layout.h"
 #include "window/page_switch.h"
+#include "window/rest_days_row.h"
 #include "window/settings_fields.h"
+#include "window/settings_page.h"
 #include "window/settings_session.h"
 #include "window/texts.h"
 #include "window/title_bar.h"
@@ -157,6 +159,13 @@ void Coinhaven::_bind_events() {
     connect(_actions->menu_action(), &QAction::triggered, this,
             &Coinhaven::_open_menu_from_keyboard);
     connect(_fields, &SettingsFields::written, _session, &SettingsSession::_schedule_save);
+    // The settings page is made when first opened: its rest days start from the live set.
+    connect(_pages, &PageSwitch::settings_page_made, this, [this](SettingsPage *page) {
+        RestDaysRow *row = page->rest_days_row();
+        row->show_days(_fields->rest_days());
+        connect(row, &RestDaysRow::days_edited, _fields, &SettingsFields::set_rest_days);
+        connect(_fields, &SettingsFields::rest_days_taken, row, &RestDaysRow::show_days);
+    });
     // A double click on the amount opens the settings, as the page button does.
     connect(_pages->main_page()->amount_band(), &AmountBand::double_clicked, _pages,
             &PageSwitch::_toggle_page);

@@ -160,6 +160,31 @@ class TestRestDays : public QObject {
         QTRY_COMPARE_WITH_TIMEOUT(read_file(settings_file()), settings_text("[6, 7]", false),
                                   10000);
     }
+
+    // The page's row, made when the page is first opened, starts from the file's days; a day
+    // the user lights is saved, and a hand edit made while the page is open shows in the row.
+    void the_settings_page_row_shows_and_edits_the_rest_days() {
+        QVERIFY(start(settings_text("[6, 7]")));
+        part<QAbstractButton>(widget, "page_button")->click();
+        const QList<QAbstractButton *> days =
+            part<QWidget>(widget, "rest_days_row")->findChildren<QAbstractButton *>();
+        QCOMPARE(days.size(), 7);
+        const auto lit = [&] {
+            QString shown;
+            for (const QAbstractButton *day : days) {
+                shown += day->isChecked() ? '1' : '0';
+            }
+            return shown;
+        };
+        QCOMPARE(lit(), "0000011");
+
+        days.front()->click();
+        QTRY_COMPARE_WITH_TIMEOUT(read_file(settings_file()), settings_text("[1, 6, 7]"), 10000);
+
+        write_file(settings_file(), settings_text("[3]"));
+        QTRY_COMPARE_WITH_TIMEOUT(lit(), "0010000", 10000);
+        QTRY_COMPARE(status(), HALF_DAY);
+    }
 };
 
 DAYGILD_WIDGET_TEST_MAIN(TestRestDays)
