@@ -30,9 +30,11 @@ class FileLock {
     bool holds_path() const;
     // The process that holds the file at the path, by what it wrote there; 0 when unknown.
     std::int64_t holder() const;
+    // Lets go now, removing the file if the path still names it. Also for a way out of the
+    // program that skips the destructors.
+    void release();
 
   private:
-    void _release();
     // The first bytes of the file at the path, empty when it cannot be read.
     QByteArray _read_text() const;
     // What a holder writes into its file: its process id.

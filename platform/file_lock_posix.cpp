@@ -58,7 +58,7 @@ bool is_regular_file(int descriptor) {
 }  // namespace
 
 FileLock::State FileLock::acquire() {
-    _release();
+    release();
     const QByteArray path = QFile::encodeName(_path);
     for (int attempt = 0; attempt < ATTEMPTS; ++attempt) {
         if (!clear_for_a_file(path)) {
@@ -103,7 +103,7 @@ FileLock::State FileLock::acquire() {
 }
 
 FileLock::State FileLock::take_over() {
-    _release();
+    release();
     // The holder keeps its lock on the file it opened; the path is free for a new one.
     if (unlink(QFile::encodeName(_path).constData()) != 0 && errno != ENOENT) {
         return State::failed;
@@ -120,7 +120,7 @@ QByteArray FileLock::_read_text() const {
     return file.open(QIODevice::ReadOnly) ? file.read(32) : QByteArray();
 }
 
-void FileLock::_release() {
+void FileLock::release() {
     if (_handle < 0) {
         return;
     }

@@ -53,7 +53,7 @@ bool same_file(HANDLE held, const QString &path) {
 }  // namespace
 
 FileLock::State FileLock::acquire() {
-    _release();
+    release();
     for (int attempt = 0; attempt < ATTEMPTS; ++attempt) {
         const HANDLE file =
             CreateFileW(native(_path).c_str(), GENERIC_READ | GENERIC_WRITE, SHARE_ALL, nullptr,
@@ -89,7 +89,7 @@ FileLock::State FileLock::acquire() {
 }
 
 FileLock::State FileLock::take_over() {
-    _release();
+    release();
     // The holder's file is renamed out of the way, which its sharing allows, and then removed:
     // it goes once the holder closes it, and the path is free for a new one at once. Each name
     // aside is new, as one moved aside before may still be there.
@@ -123,7 +123,7 @@ QByteArray FileLock::_read_text() const {
     return QByteArray(text, static_cast<int>(read));
 }
 
-void FileLock::_release() {
+void FileLock::release() {
     if (_handle == -1) {
         return;
     }

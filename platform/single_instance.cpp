@@ -81,6 +81,11 @@ SingleInstance::Start SingleInstance::claim() {
     return Start::run;
 }
 
+void SingleInstance::let_go() {
+    _stop_watching();
+    _lock.release();
+}
+
 QString SingleInstance::_file(const QString &suffix) const {
     return _name.isEmpty() ? QString() : QDir(_runtime.path).filePath(_name + suffix);
 }
