@@ -11,6 +11,7 @@
 #include "platform/display_server.h"
 #include "platform/process_signals.h"
 #include "platform/single_instance.h"
+#include "platform/stale_runtime_files.h"
 #include "platform/window_destruction.h"
 #include "window/application_setup.h"
 #include "window/coinhaven.h"
@@ -75,6 +76,7 @@ int main(int argc, char *argv[]) {
     }
     at_exit.instance_to_let_go = &instance;
     std::atexit(end_at_exit);
+    remove_stale_runtime_files();
     WindowDestruction window_destruction;
     set_up_application();
     auto *widget = new Coinhaven(locations);  // deleted when closed

@@ -34,6 +34,12 @@ class FileLock {
     // program that skips the destructors.
     void release();
 
+    // Removes the file at the path when it is a plain file of this user's that nobody holds: a
+    // lock file or a save lock left by a copy that was killed. Never follows or removes a link
+    // or anything but a plain file. A start that opened the file meanwhile finds that the path
+    // no longer names it and makes a new one. True when it was removed.
+    static bool remove_if_free(const QString &path);
+
   private:
     // The first bytes of the file at the path, empty when it cannot be read.
     QByteArray _read_text() const;

@@ -97,9 +97,8 @@ QString SingleInstance::_file(const QString &suffix) const {
 // settings folder of the user.
 QString SingleInstance::_leave_request() const {
     static std::atomic<int> requests_made = 0;
-    const QString request = _file(QStringLiteral("-%1-%2.request")
-                                      .arg(QCoreApplication::applicationPid())
-                                      .arg(++requests_made));
+    const QString request =
+        _file(request_suffix(QCoreApplication::applicationPid(), ++requests_made));
     QSaveFile file(request);
     if (!file.open(QIODevice::WriteOnly) || !file.commit()) {
         return {};
