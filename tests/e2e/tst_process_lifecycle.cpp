@@ -59,6 +59,8 @@ class TestUser {
     ~TestUser() {
         if (!_name.isEmpty()) {
             QProcess::execute("userdel", {_name});
+            // Qt's runtime folder for a user without a session folder, which the widget made.
+            QDir(QDir::tempPath() + "/runtime-" + _name).removeRecursively();
         }
     }
     TestUser(const TestUser &) = delete;
