@@ -10,12 +10,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 #include <optional>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <unistd.h>
 #endif
 
@@ -113,14 +116,27 @@ class TestStaleRuntimeFiles : public QObject {
         }
     }
 
-    // Removed while a start had it open and was about to lock it, a lock file is made again.
+    // Removed while a start had it open and was about to lock it: the start finds that the path
+    // no longer names its file, lets it go and makes a new one.
     void a_start_that_meets_a_file_being_cleared_makes_it_again() {
         const QString path = runtime_dir->filePath(name() + ".lock");
         write_file(path, {});
-        QFile opened_by_a_start(path);
-        QVERIFY(opened_by_a_start.open(QIODevice::ReadWrite));
-        QVERIFY(FileLock::remove_if_free(path));
-        QVERIFY(!QFileInfo::exists(path));
+        {
+#ifdef _WIN32
+            // As FileLock opens it: sharing its removal.
+            const HANDLE opened_by_a_start = CreateFileW(
+                QDir::toNativeSeparators(path).toStdWString().c_str(), GENERIC_READ | GENERIC_WRITE,
+                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                FILE_ATTRIBUTE_NORMAL, nullptr);
+            QVERIFY(opened_by_a_start != INVALID_HANDLE_VALUE);
+            const auto let_go = qScopeGuard([&] { CloseHandle(opened_by_a_start); });
+#else
+            QFile opened_by_a_start(path);
+            QVERIFY(opened_by_a_start.open(QIODevice::ReadWrite));
+#endif
+            QVERIFY(FileLock::remove_if_free(path));
+            QVERIFY(!QFileInfo::exists(path));
+        }
         FileLock lock(path);
         QCOMPARE(lock.acquire(), FileLock::State::held);
         QVERIFY(lock.holds_path());
