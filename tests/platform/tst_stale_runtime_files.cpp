@@ -135,8 +135,9 @@ class TestStaleRuntimeFiles : public QObject {
             QVERIFY(opened_by_a_start.open(QIODevice::ReadWrite));
 #endif
             QVERIFY(FileLock::remove_if_free(path));
-            QVERIFY(!QFileInfo::exists(path));
         }
+        // Windows removes a file once its last holder lets go of it.
+        QVERIFY(!QFileInfo::exists(path));
         FileLock lock(path);
         QCOMPARE(lock.acquire(), FileLock::State::held);
         QVERIFY(lock.holds_path());
