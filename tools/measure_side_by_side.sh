@@ -142,6 +142,8 @@ awk -v order="${names[*]}" '
             if (k <= 3) printf " %10.1f ms %15.1f\n", f[who[k]], s[who[k]]
             else printf " %13s %15s\n", "-", "-"
         }
+        printf "CPU ms/s of each round, in the order run (the spread of this machine)\n"
+        for (k = 1; k <= n; ++k) printf "  %-10s %s\n", who[k], cpu[who[k]]
         printf "goals\n"
         printf "  CPU shown, widget / plain:   %.2f (goal <= 0.5)\n", c["widget"] / c["plain"]
         printf "  CPU shown, widget / bare-16: %.2f (goal <= 2)\n", c["widget"] / c["bare-16"]
