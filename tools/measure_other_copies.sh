@@ -89,13 +89,14 @@ count_wake_ups() {
 
 # STATE: one line of the table, the widget unseen in that state meanwhile.
 measure() {
-    local alone offscreen on_display
+    local alone offscreen offscreen_copies on_display display_copies
     sleep 2  # the window manager and the server settle the new state
     read -r alone _ <<<"$(count_wake_ups none)"
-    read -r offscreen _ <<<"$(count_wake_ups offscreen)"
-    read -r on_display copies <<<"$(count_wake_ups xcb)"
-    awk -v state="$1" -v a="$alone" -v o="$offscreen" -v d="$on_display" -v goal="$GOAL" 'BEGIN {
-        printf "  %-14s %8.2f /s %12.2f /s %12.2f /s   %s, %s\n", state, a, o, d,
+    read -r offscreen offscreen_copies <<<"$(count_wake_ups offscreen)"
+    read -r on_display display_copies <<<"$(count_wake_ups xcb)"
+    awk -v state="$1" -v a="$alone" -v o="$offscreen" -v on="$offscreen_copies" \
+        -v d="$on_display" -v dn="$display_copies" -v goal="$GOAL" 'BEGIN {
+        printf "  %-14s %8.2f /s %8.2f /s (%2d) %8.2f /s (%2d)   %s, %s\n", state, a, o, on, d, dn,
                (a <= goal && o <= goal) ? "met" : "not met", d <= goal ? "met" : "not met" }'
 }
 
@@ -107,7 +108,7 @@ window=$WINDOW
 
 echo "wake-ups per second of an unseen widget while another copy starts and ends every" \
     "${PERIOD_SECONDS} s (${MEASURE_SECONDS} s each, Xvfb, openbox)"
-printf '  %-14s %11s %15s %15s   %s\n' state alone "copies offscr." "copies on X" \
+printf '  %-14s %11s %16s %16s   %s\n' state alone "offscreen (n)" "on X (n)" \
     "goal <= $GOAL: alone and offscreen, on X"
 xdotool windowminimize "$window"
 measure minimised
