@@ -11,6 +11,7 @@
 #include "platform/display_server.h"
 #include "platform/process_signals.h"
 #include "platform/single_instance.h"
+#include "platform/stale_runtime_files.h"
 #include "platform/window_destruction.h"
 #include "window/application_setup.h"
 #include "window/coinhaven.h"
@@ -27,15 +28,23 @@ void bring_to_front(QWidget *widget) {
 }
 
 // Qt's X11 platform ends the program with exit(1) from inside the event loop when its connection
-// to the X server breaks (the server ended, a remote display lost), so no close path runs and an
-// edit of the last 400 ms would be lost. On that way out a pending save is made, in the GUI
-// thread, without a word to the X server; once, and only while the widget exists.
-Coinhaven *widget_to_save_at_exit = nullptr;
+// to the X server breaks (the server ended, a remote display lost), so no close path runs: an
+// edit of the last 400 ms would be lost, and the lock file of the settings folder would stay
+// behind. On that way out a pending save is made, in the GUI thread, without a word to the X
+// server, and then the settings folder is let go; once, and only while main() keeps them.
+struct AtExit {
+    Coinhaven *widget_to_save = nullptr;
+    SingleInstance *instance_to_let_go = nullptr;
+};
+AtExit at_exit;
 
-void save_pending_at_exit() {
-    Coinhaven *const widget = std::exchange(widget_to_save_at_exit, nullptr);
+void end_at_exit() {
+    Coinhaven *const widget = std::exchange(at_exit.widget_to_save, nullptr);
     if (widget && QThread::currentThread() == widget->thread()) {
         widget->save_if_pending();
+    }
+    if (SingleInstance *const instance = std::exchange(at_exit.instance_to_let_go, nullptr)) {
+        instance->let_go();
     }
 }
 
@@ -65,13 +74,15 @@ int main(int argc, char *argv[]) {
     if (instance.claim() == SingleInstance::Start::step_aside) {
         return 0;
     }
+    at_exit.instance_to_let_go = &instance;
+    std::atexit(end_at_exit);
+    remove_stale_runtime_files();
     WindowDestruction window_destruction;
     set_up_application();
     auto *widget = new Coinhaven(locations);  // deleted when closed
     set_icon_after_first_picture(widget);
-    widget_to_save_at_exit = widget;
-    QObject::connect(widget, &QObject::destroyed, [] { widget_to_save_at_exit = nullptr; });
-    std::atexit(save_pending_at_exit);
+    at_exit.widget_to_save = widget;
+    QObject::connect(widget, &QObject::destroyed, [] { at_exit.widget_to_save = nullptr; });
     QObject::connect(&process_signals, &ProcessSignals::end_requested, widget, &Coinhaven::close);
     QObject::connect(&app, &QGuiApplication::commitDataRequest, widget, &Coinhaven::save_now);
     QObject::connect(&instance, &SingleInstance::raise_requested, widget,
@@ -87,6 +98,6 @@ int main(int argc, char *argv[]) {
                      });
     widget->show();
     const int status = app.exec();
-    widget_to_save_at_exit = nullptr;
+    at_exit = {};
     return status;
 }

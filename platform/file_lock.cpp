@@ -10,7 +10,7 @@ FileLock::FileLock(QString path) : _path(std::move(path)) {
 }
 
 FileLock::~FileLock() {
-    _release();
+    release();
 }
 
 std::int64_t FileLock::holder() const {

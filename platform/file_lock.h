@@ -30,9 +30,17 @@ class FileLock {
     bool holds_path() const;
     // The process that holds the file at the path, by what it wrote there; 0 when unknown.
     std::int64_t holder() const;
+    // Lets go now, removing the file if the path still names it. Also for a way out of the
+    // program that skips the destructors.
+    void release();
+
+    // Removes the file at the path when it is a plain file of this user's that nobody holds: a
+    // lock file or a save lock left by a copy that was killed. Never follows or removes a link
+    // or anything but a plain file. A start that opened the file meanwhile finds that the path
+    // no longer names it and makes a new one. True when it was removed.
+    static bool remove_if_free(const QString &path);
 
   private:
-    void _release();
     // The first bytes of the file at the path, empty when it cannot be read.
     QByteArray _read_text() const;
     // What a holder writes into its file: its process id.

@@ -58,7 +58,7 @@ bool is_regular_file(int descriptor) {
 }  // namespace
 
 FileLock::State FileLock::acquire() {
-    _release();
+    release();
     const QByteArray path = QFile::encodeName(_path);
     for (int attempt = 0; attempt < ATTEMPTS; ++attempt) {
         if (!clear_for_a_file(path)) {
@@ -84,7 +84,13 @@ FileLock::State FileLock::acquire() {
         }
         if (flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
             const int error = errno;
+            // Locked by one that is removing it (a widget that ends, or a start that clears
+            // what a killed one left): the path is free for a new file.
+            const bool removed = error == EWOULDBLOCK && !same_file(descriptor, path);
             close(descriptor);
+            if (removed) {
+                continue;
+            }
             return error == EWOULDBLOCK ? State::held_by_another : State::failed;
         }
         if (same_file(descriptor, path)) {
@@ -103,12 +109,27 @@ FileLock::State FileLock::acquire() {
 }
 
 FileLock::State FileLock::take_over() {
-    _release();
+    release();
     // The holder keeps its lock on the file it opened; the path is free for a new one.
     if (unlink(QFile::encodeName(_path).constData()) != 0 && errno != ENOENT) {
         return State::failed;
     }
     return acquire();
+}
+
+bool FileLock::remove_if_free(const QString &path) {
+    const QByteArray name = QFile::encodeName(path);
+    const int descriptor = open(name.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (descriptor < 0) {
+        return false;
+    }
+    struct stat status {};
+    // Held while it goes, so that no holder can take it between the check and the removal.
+    const bool removed = fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) &&
+                         status.st_uid == geteuid() && flock(descriptor, LOCK_EX | LOCK_NB) == 0 &&
+                         same_file(descriptor, name) && unlink(name.constData()) == 0;
+    close(descriptor);
+    return removed;
 }
 
 bool FileLock::holds_path() const {
@@ -120,7 +141,7 @@ QByteArray FileLock::_read_text() const {
     return file.open(QIODevice::ReadOnly) ? file.read(32) : QByteArray();
 }
 
-void FileLock::_release() {
+void FileLock::release() {
     if (_handle < 0) {
         return;
     }

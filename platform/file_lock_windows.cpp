@@ -53,7 +53,7 @@ bool same_file(HANDLE held, const QString &path) {
 }  // namespace
 
 FileLock::State FileLock::acquire() {
-    _release();
+    release();
     for (int attempt = 0; attempt < ATTEMPTS; ++attempt) {
         const HANDLE file =
             CreateFileW(native(_path).c_str(), GENERIC_READ | GENERIC_WRITE, SHARE_ALL, nullptr,
@@ -70,7 +70,13 @@ FileLock::State FileLock::acquire() {
         if (!LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0,
                         &place)) {
             const DWORD error = GetLastError();
+            // Locked by one that is removing it (a widget that ends, or a start that clears
+            // what a killed one left): the path is free for a new file.
+            const bool removed = error == ERROR_LOCK_VIOLATION && !same_file(file, _path);
             CloseHandle(file);
+            if (removed) {
+                continue;
+            }
             return error == ERROR_LOCK_VIOLATION ? State::held_by_another : State::failed;
         }
         if (same_file(file, _path)) {
@@ -89,7 +95,7 @@ FileLock::State FileLock::acquire() {
 }
 
 FileLock::State FileLock::take_over() {
-    _release();
+    release();
     // The holder's file is renamed out of the way, which its sharing allows, and then removed:
     // it goes once the holder closes it, and the path is free for a new one at once. Each name
     // aside is new, as one moved aside before may still be there.
@@ -104,6 +110,30 @@ FileLock::State FileLock::take_over() {
         return State::failed;
     }
     return acquire();
+}
+
+// A save lock's holder keeps its file open without sharing its removal (see SaveLock), so the
+// open for removal fails while a copy saves; a lock file's holder shares it, and holds the
+// locked byte instead. The file goes by its handle, never by a name that may lead elsewhere.
+bool FileLock::remove_if_free(const QString &path) {
+    const HANDLE file = CreateFileW(native(path).c_str(), GENERIC_READ | DELETE, SHARE_ALL, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    BY_HANDLE_FILE_INFORMATION information{};
+    constexpr DWORD NOT_PLAIN = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT;
+    OVERLAPPED place{};
+    place.OffsetHigh = LOCK_OFFSET_HIGH;
+    FILE_DISPOSITION_INFO removal{};
+    removal.DeleteFile = TRUE;
+    const bool removed =
+        GetFileInformationByHandle(file, &information) &&
+        (information.dwFileAttributes & NOT_PLAIN) == 0 &&
+        LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &place) &&
+        SetFileInformationByHandle(file, FileDispositionInfo, &removal, sizeof removal);
+    CloseHandle(file);
+    return removed;
 }
 
 bool FileLock::holds_path() const {
@@ -123,7 +153,7 @@ QByteArray FileLock::_read_text() const {
     return QByteArray(text, static_cast<int>(read));
 }
 
-void FileLock::_release() {
+void FileLock::release() {
     if (_handle == -1) {
         return;
     }

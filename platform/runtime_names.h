@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <cstdint>
 
 #include "platform/runtime_folder.h"
 
@@ -23,3 +24,16 @@ QString save_lock_file(const QString &settings_folder,
 // a runtime folder.
 QString instance_lock_file(const QString &settings_folder,
                            const RuntimeFolder &runtime = runtime_folder());
+
+// What follows the runtime name in the name of a request that a later start leaves for the
+// running widget (see SingleInstance): the asking process and its count of requests.
+QString request_suffix(std::int64_t asker, int number);
+
+// What a file in the runtime folder is to the program, by its name alone.
+struct RuntimeFile {
+    enum class Kind { instance_lock, save_lock, request, other };
+    Kind kind = Kind::other;
+    // The process that left a request; 0 for the other kinds.
+    std::int64_t asker = 0;
+};
+RuntimeFile runtime_file(const QString &file_name);

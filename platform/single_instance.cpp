@@ -81,6 +81,11 @@ SingleInstance::Start SingleInstance::claim() {
     return Start::run;
 }
 
+void SingleInstance::let_go() {
+    _stop_watching();
+    _lock.release();
+}
+
 QString SingleInstance::_file(const QString &suffix) const {
     return _name.isEmpty() ? QString() : QDir(_runtime.path).filePath(_name + suffix);
 }
@@ -92,9 +97,8 @@ QString SingleInstance::_file(const QString &suffix) const {
 // settings folder of the user.
 QString SingleInstance::_leave_request() const {
     static std::atomic<int> requests_made = 0;
-    const QString request = _file(QStringLiteral("-%1-%2.request")
-                                      .arg(QCoreApplication::applicationPid())
-                                      .arg(++requests_made));
+    const QString request =
+        _file(request_suffix(QCoreApplication::applicationPid(), ++requests_made));
     QSaveFile file(request);
     if (!file.open(QIODevice::WriteOnly) || !file.commit()) {
         return {};

@@ -42,6 +42,9 @@ class SingleInstance : public QObject {
     // comes. Where no lock can be made, says so once on standard error and says to run: a
     // widget without the guard beats no widget.
     Start claim();
+    // Lets go of the settings folder at once, removing the lock file: for a way out of the
+    // program that skips the destructors, such as Qt's exit when the display is lost.
+    void let_go();
 
   signals:
     // A later start asked this widget to come to the front.

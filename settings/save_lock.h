@@ -12,7 +12,8 @@
 // named after the folder's canonical path: so every way of naming the folder meets one lock, no
 // other program's lock (a backup script's `flock DIR`) is shared, and nothing is added to the
 // settings folder. The system lets go when a copy ends, however it ends. Held while the object
-// lives; on Linux and the like the file goes with it.
+// lives; on Linux and the like the file goes with it, and on Windows, where it stays, the next
+// start of a widget removes it while no copy has it open (see remove_stale_runtime_files).
 //
 // A copy that holds it is waited for up to `wait_ms`, polled, never longer: the window's thread
 // must not stall behind a copy stopped in the middle of a save. The save merges, and checks just

@@ -3,7 +3,11 @@
 
 // The floor for the widget's animation: a window that paints the same nine texts and six stars
 // every 80 ms and nothing else, repainting only what changed. `--frames N` stops once frame N is
-// on screen, as bench_widget_frames does.
+// on screen, as bench_widget_frames does. With `--interface` it is the plain program that shows
+// what the widget's main page shows: the title, the title buttons' texts, the caption, the status
+// line and the bar as well, in the widget's faces (the Chinese one unhinted, as the widget asks),
+// all painted by this one window, and a refresh every 250 ms that repaints the status line when
+// its text changes, as the widget's label does.
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QPaintEvent>
@@ -12,11 +16,14 @@
 #include <QTimer>
 #include <QWidget>
 #include <array>
+#include <vector>
 
 #include "display/amount_rules.h"
 #include "display/sparkle_rules.h"
+#include "engine/refresh.h"
 #include "frame_limit.h"
 #include "style/style.h"
+#include "window/texts.h"
 #include "window/window_geometry.h"
 
 namespace {
@@ -33,9 +40,55 @@ QRect touched(const QRectF &area) {
     return area.toAlignedRect().adjusted(-1, -1, 1, 1);
 }
 
+// The interface's places, near the widget's: the caption above the band, the status line and the
+// bar below it, the title buttons at the bar's right end (page and pin 5 average characters wide,
+// close 3).
+constexpr int BAND_HEIGHT = 96;
+constexpr QRect CAPTION_BOX(PAGE_LEFT, PAGE_TOP, PAGE_WIDTH, CAPTION_HEIGHT);
+constexpr QRect STATUS_BOX(PAGE_LEFT, BAND.y() + BAND_HEIGHT, PAGE_WIDTH, 18);
+constexpr QRect TRACK_BOX(PAGE_LEFT + 7, STATUS_BOX.bottom() + 10, PAGE_WIDTH - 14, 8);
+constexpr int TITLE_INDENT = 7;
+constexpr std::array BUTTON_CHARS{5, 5, 3};
+
+// The widget's texts at the same fixed moment as bench_widget_frames: mid-shift, 13:30.
+RefreshView refresh_at_mid_shift() {
+    return compute_refresh({"10000", "21.75", "09:00", "18:00"}, make_moment(2026, 12, 14, 13, 30));
+}
+
+struct Label {
+    QString text;
+    QFont font;
+    QColor colour;
+    QRect box;
+    int alignment = Qt::AlignCenter;
+};
+
+std::vector<Label> interface_labels() {
+    const QFont caption = interface_font(TYPE_SIZES.caption);
+    std::vector<Label> labels{
+        {texts::APP_NAME, interface_font(TYPE_SIZES.title, true), qcolor(COLORS.text),
+         QRect(TITLE_BAR_LEFT + TITLE_INDENT, TITLE_BAR_TOP, TITLE_BAR_WIDTH / 2, TITLE_BAR_HEIGHT),
+         Qt::AlignLeft | Qt::AlignVCenter},
+        {texts::EARNED_CAPTION, caption, qcolor(COLORS.muted), CAPTION_BOX},
+        {QString::fromStdString(refresh_at_mid_shift().status_text), caption, qcolor(COLORS.text),
+         STATUS_BOX},
+    };
+    const QStringList buttons{texts::OPEN_SETTINGS, texts::ON_TOP, texts::CLOSE};
+    const std::array colours{COLORS.gold, COLORS.muted, COLORS.danger};
+    const int average = QFontMetrics(caption).averageCharWidth();
+    int right = TITLE_BAR_LEFT + TITLE_BAR_WIDTH;
+    for (int i = 2; i >= 0; --i) {
+        const int width = BUTTON_CHARS[i] * average;
+        labels.push_back({buttons[i], caption, qcolor(colours[i]),
+                          QRect(right - width, TITLE_BAR_TOP, width, TITLE_BAR_HEIGHT)});
+        right -= width + 3;
+    }
+    return labels;
+}
+
 class Floor : public QWidget {
   public:
-    explicit Floor(std::optional<std::int64_t> last) : _last(last) {
+    Floor(std::optional<std::int64_t> last, bool with_interface) : _last(last) {
         setAttribute(Qt::WA_OpaquePaintEvent);
         setFixedSize(WINDOW_WIDTH, MAIN_HEIGHT);
         const QString amount = QStringLiteral("¥229.89");
@@ -60,6 +113,12 @@ class Floor : public QWidget {
         }
         _timer.setSingleShot(true);
         connect(&_timer, &QTimer::timeout, this, &Floor::frame);
+        if (with_interface) {
+            _labels = interface_labels();
+            _refresh.setSingleShot(true);
+            connect(&_refresh, &QTimer::timeout, this, &Floor::refresh);
+            refresh();
+        }
         frame();
     }
 
@@ -76,6 +135,18 @@ class Floor : public QWidget {
             }
             painter.setPen(_amount_pen);
             painter.drawStaticText(_amount, _text);
+        }
+        if (!_labels.empty() && dirty.intersects(TRACK_BOX)) {
+            painter.fillRect(TRACK_BOX, qcolor(COLORS.surface_alt));
+            painter.fillRect(TRACK_BOX.adjusted(0, 0, -TRACK_BOX.width() / 2, 0),
+                             qcolor(COLORS.gold));
+        }
+        for (const Label &label : _labels) {
+            if (dirty.intersects(label.box)) {
+                painter.setFont(label.font);
+                painter.setPen(label.colour);
+                painter.drawText(label.box, label.alignment, label.text);
+            }
         }
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
@@ -97,6 +168,17 @@ class Floor : public QWidget {
         std::size_t colour = 0;
         bool visible = false;
     };
+
+    // The status line's label repaints only when its text changes.
+    void refresh() {
+        const QString status = QString::fromStdString(refresh_at_mid_shift().status_text);
+        Label &line = _labels[STATUS_LABEL];
+        if (status != line.text) {
+            line.text = status;
+            update(line.box);
+        }
+        _refresh.start(250);
+    }
 
     void frame() {
         ++_tick;
@@ -139,6 +221,10 @@ class Floor : public QWidget {
     std::array<QBrush, 3> _star_brushes;
     std::array<Star, 6> _stars;
     QTimer _timer;
+    // Empty without the interface.
+    std::vector<Label> _labels;
+    static constexpr std::size_t STATUS_LABEL = 2;
+    QTimer _refresh;
 };
 
 }  // namespace
@@ -146,7 +232,8 @@ class Floor : public QWidget {
 int main(int argc, char *argv[]) {
     default_to_offscreen();
     QApplication app(argc, argv);
-    Floor floor(frame_limit(QApplication::arguments()));
+    Floor floor(frame_limit(QApplication::arguments()),
+                QApplication::arguments().contains(QStringLiteral("--interface")));
     floor.show();
     return QApplication::exec();
 }

@@ -9,6 +9,7 @@
 #include <QTest>
 #include <memory>
 
+#include "widget_lock.h"
 #include "x_session.h"
 
 namespace {
@@ -140,6 +141,8 @@ class TestDisplayLost : public QObject {
         QVERIFY2(widget->standard_error().contains("The X11 connection broke"), qPrintable(said()));
         QCOMPARE(saved(), expected);
         QCOMPARE(QFile::exists(appdata->filePath("Goldmere/settings.json")), !expected.isEmpty());
+        // Its lock went with it, though Qt's way out skips the destructors.
+        QCOMPARE(runtime_files_of(appdata->filePath("Goldmere")), QStringList());
     }
 };
 

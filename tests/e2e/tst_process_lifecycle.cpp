@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -26,6 +27,7 @@
 #include "platform/runtime_names.h"
 #include "platform/single_instance.h"
 #include "test_files.h"
+#include "widget_lock.h"
 #include "x_session.h"
 
 namespace {
@@ -57,6 +59,8 @@ class TestUser {
     ~TestUser() {
         if (!_name.isEmpty()) {
             QProcess::execute("userdel", {_name});
+            // Qt's runtime folder for a user without a session folder, which the widget made.
+            QDir(QDir::tempPath() + "/runtime-" + _name).removeRecursively();
         }
     }
     TestUser(const TestUser &) = delete;
@@ -82,6 +86,18 @@ QByteArray settings_text(bool topmost, const QByteArray &workdays = "21.75") {
            "\",\n  \"start_time\": \"09:00\",\n  \"end_time\": \"18:00\",\n"
            "  \"x\": 1500,\n  \"y\": 60,\n  \"topmost\": " +
            (topmost ? "true" : "false") + "\n}";
+}
+
+// Gives a file the time of an hour ago, as a file left long before.
+bool make_old(const QString &path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly) &&
+           file.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-3600),
+                            QFileDevice::FileModificationTime);
+}
+
+pid_t pid_of(Child &child) {
+    return static_cast<pid_t>(child.process().processId());
 }
 
 // The lines a widget said about its saves.
@@ -288,8 +304,10 @@ class TestProcessLifecycle : public QObject {
         QVERIFY2(!window_of(killed).isEmpty(), qPrintable(said()));
         killed.process().kill();
         QVERIFY(killed.process().waitForFinished(WAIT_MS));
-        // Its file stays; the system let its lock go.
-        QVERIFY(QFileInfo::exists(lock_file()));
+        // Its file stays until a start clears it; the system let its lock go.
+        if (!QFileInfo::exists(lock_file())) {
+            qWarning("a start of another suite cleared the lock file: this run shows less");
+        }
 
         Child &next = start_widget(appdata->path());
         QVERIFY2(!window_of(next).isEmpty(), qPrintable(said()));
@@ -298,6 +316,103 @@ class TestProcessLifecycle : public QObject {
         QVERIFY2(third.process().waitForFinished(START_WAIT_MS), qPrintable(said()));
         QCOMPARE(third.process().exitCode(), 0);
         QVERIFY(next.running());
+    }
+
+    // A widget killed leaves its lock file, and a start killed as it waited its request. The next
+    // start of any widget clears them, and a save lock that nobody holds, but nothing else: not a
+    // file of another name, a link, a file of another user's or one that something holds.
+    void what_killed_copies_left_goes_at_the_next_start() {
+        const QString folder = appdata->filePath("Goldmere");
+        Child &killed = start_widget(appdata->path());
+        QVERIFY2(!window_of(killed).isEmpty(), qPrintable(said()));
+        const qint64 killed_pid = killed.process().processId();
+        killed.process().kill();
+        QVERIFY(killed.process().waitForFinished(WAIT_MS));
+        const QDir place(runtime_folder().path);
+        const QString request =
+            place.filePath(runtime_name(folder) + request_suffix(killed_pid, 1));
+        write_file(request, {});
+        QVERIFY(make_old(request));
+        write_file(save_lock_file(folder), {});
+
+        const QTemporaryDir elsewhere;
+        const QString other = place.filePath(runtime_name(elsewhere.filePath("Goldmere")));
+        const QString target = elsewhere.filePath("target");
+        write_file(target, "kept\n");
+        QStringList kept{other + ".lock.old", other + ".txt", other + "-1.request"};
+        for (const QString &file : kept) {
+            write_file(file, {});
+            QVERIFY(make_old(file));
+        }
+        kept << other + ".lock" << other + "-1-1.request";
+        QVERIFY(QFile::link(target, other + ".lock"));
+        QVERIFY(QFile::link(target, other + "-1-1.request"));
+        const bool superuser = geteuid() == 0;
+        if (superuser) {
+            kept << other + ".save";
+            write_file(kept.last(), {});
+            QCOMPARE(::chown(QFile::encodeName(kept.last()), ANOTHER_USER, ANOTHER_USER), 0);
+        }
+        const QString held =
+            place.filePath(runtime_name(elsewhere.filePath("Coinhaven")) + ".lock");
+        kept << held;
+        QProcess holder;
+        holder.start("flock", {held, "sleep", "600"});
+        const auto remove_kept = qScopeGuard([&] {
+            holder.kill();
+            holder.waitForFinished();
+            for (const QString &file : kept) {
+                QFile::remove(file);
+            }
+        });
+        QVERIFY2(wait_until([&] { return holds_a_widget_lock(holder.processId()); }),
+                 qPrintable(QString::fromLocal8Bit(holder.readAllStandardError())));
+
+        const QTemporaryDir another_root;
+        Child &next = start_widget(another_root.path());
+        QVERIFY2(!window_of(next).isEmpty(), qPrintable(said()));
+        QVERIFY(holds_a_widget_lock(next.process().processId()));
+        QCOMPARE(runtime_files_of(folder), QStringList());
+        for (const QString &file : kept) {
+            QVERIFY2(QFileInfo(file).isSymLink() || QFileInfo(file).isFile(), qPrintable(file));
+        }
+        QCOMPARE(read_file(target), "kept\n");
+        QVERIFY(holds_a_widget_lock(holder.processId()));
+    }
+
+    // A start that waits for an answer keeps its request while a start of another settings folder
+    // clears the runtime folder, however old the request looks; it then goes on as it would have:
+    // unanswered, it takes the folder over and shows a widget of its own.
+    void a_waiting_starts_request_outlives_the_next_start() {
+        const QString folder = appdata->filePath("Goldmere");
+        Child &stopped = start_widget(appdata->path());
+        QVERIFY2(!window_of(stopped).isEmpty(), qPrintable(said()));
+        QCOMPARE(::kill(pid_of(stopped), SIGSTOP), 0);
+        Child &asker = start_widget(appdata->path());
+        const QString mine = runtime_name(folder) + QStringLiteral("-%1-").arg(pid_of(asker));
+        const QDir place(runtime_folder().path);
+        QString request;
+        QVERIFY2(wait_until(
+                     [&] {
+                         request = runtime_files_of(folder).filter(mine).value(0);
+                         return !request.isEmpty() || !asker.running();
+                     },
+                     START_WAIT_MS) &&
+                     !request.isEmpty(),
+                 qPrintable(said()));
+        QCOMPARE(::kill(pid_of(asker), SIGSTOP), 0);
+        request = place.filePath(request);
+        // Given up before it was stopped only if this suite stood still for the whole wait.
+        QVERIFY2(make_old(request), qPrintable(request));
+
+        const QTemporaryDir another_root;
+        Child &next = start_widget(another_root.path());
+        QVERIFY2(!window_of(next).isEmpty(), qPrintable(said()));
+        QVERIFY(QFileInfo::exists(request));
+
+        QCOMPARE(::kill(pid_of(asker), SIGCONT), 0);
+        QVERIFY2(!window_of(asker).isEmpty(), qPrintable(said()));
+        QVERIFY(!QFileInfo::exists(request));
     }
 
     void the_settings_folder_is_untouched_until_the_first_save() {
@@ -417,6 +532,8 @@ class TestProcessLifecycle : public QObject {
         survivor.process().terminate();
         QVERIFY2(survivor.process().waitForFinished(WAIT_MS), qPrintable(said()));
         QCOMPARE(saved(), settings_text(false));
+        // The one that handed over, the one that stepped aside and the last: none left a file.
+        QCOMPARE(runtime_files_of(appdata->filePath("Goldmere")), QStringList());
     }
 
     // Every start of one user meets the others in one place, and knows the settings folder by
@@ -631,6 +748,7 @@ class TestProcessLifecycle : public QObject {
         QCOMPARE(widget.process().exitStatus(), QProcess::NormalExit);
         QCOMPARE(widget.process().exitCode(), 0);
         QCOMPARE(saved(), settings_text(false));
+        QCOMPARE(runtime_files_of(appdata->filePath("Goldmere")), QStringList());
     }
 
     void a_window_destroyed_from_outside_saves_and_ends_the_program() {
@@ -645,6 +763,7 @@ class TestProcessLifecycle : public QObject {
         QCOMPARE(widget.process().exitStatus(), QProcess::NormalExit);
         QCOMPARE(widget.process().exitCode(), 0);
         QCOMPARE(saved(), settings_text(false));
+        QCOMPARE(runtime_files_of(appdata->filePath("Goldmere")), QStringList());
         // The settings folder is free again.
         QVERIFY2(!window_of(start_widget(appdata->path())).isEmpty(), qPrintable(said()));
     }

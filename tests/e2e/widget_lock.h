@@ -3,21 +3,49 @@
 
 #pragma once
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
 #include <QDir>
+#include <QFile>
 #include <QString>
 
 #include "platform/runtime_folder.h"
+#include "platform/runtime_names.h"
 #include "test_files.h"
 
-// Whether the process holds a widget's lock, which it takes once Qt has started: the user's
-// runtime folder keeps one lock file per settings folder, which holds the process id of the widget
-// that has it.
+// Whether the process holds a widget's lock, which it takes once Qt has started: a flock of one of
+// the lock files in the user's runtime folder, as the system lists the locks it keeps. The
+// process id that a lock file holds says nothing here: a file left by a killed widget may name a
+// process id that the system has given again to another program since.
 inline bool holds_a_widget_lock(qint64 pid) {
+    // Lines of /proc/locks: "1: FLOCK  ADVISORY  WRITE 4242 08:01:1234 0 EOF"; blocked waiters
+    // have "->" after the number and hold nothing.
+    QStringList held;
+    for (const QByteArray &line : read_file("/proc/locks").split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() >= 6 && fields[1] == "FLOCK" && fields[4] == QByteArray::number(pid)) {
+            held << QString::fromLatin1(fields[5]);
+        }
+    }
     const QDir folder(runtime_folder().path);
     for (const QString &name : folder.entryList({"daygild-*.lock"}, QDir::Files)) {
-        if (read_file(folder.filePath(name)).trimmed() == QByteArray::number(pid)) {
+        struct stat status {};
+        if (lstat(QFile::encodeName(folder.filePath(name)).constData(), &status) == 0 &&
+            held.contains(QStringLiteral("%1:%2:%3")
+                              .arg(major(status.st_dev), 2, 16, QLatin1Char('0'))
+                              .arg(minor(status.st_dev), 2, 16, QLatin1Char('0'))
+                              .arg(status.st_ino))) {
             return true;
         }
     }
     return false;
+}
+
+// The files of a settings folder in the user's runtime folder: its widget's lock, its save lock
+// and the requests left for its widget.
+inline QStringList runtime_files_of(const QString &settings_folder) {
+    return QDir(runtime_folder().path)
+        .entryList({runtime_name(settings_folder) + '*'},
+                   QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
 }
