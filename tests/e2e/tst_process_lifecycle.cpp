@@ -302,11 +302,13 @@ class TestProcessLifecycle : public QObject {
     void a_lock_left_by_a_killed_widget_does_not_stop_the_next_start() {
         Child &killed = start_widget(appdata->path());
         QVERIFY2(!window_of(killed).isEmpty(), qPrintable(said()));
+        const QByteArray killed_pid = QByteArray::number(killed.process().processId());
         killed.process().kill();
         QVERIFY(killed.process().waitForFinished(WAIT_MS));
-        // Its file stays until a start clears it; the system let its lock go.
+        // Its file stays, naming it, while the system let its lock go; a start of another suite
+        // may have cleared it meanwhile, so the next start meets it as the killed widget left it.
         if (!QFileInfo::exists(lock_file())) {
-            qWarning("a start of another suite cleared the lock file: this run shows less");
+            write_file(lock_file(), killed_pid + '\n');
         }
 
         Child &next = start_widget(appdata->path());
