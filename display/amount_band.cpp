@@ -77,6 +77,9 @@ void AmountBand::_layout_amount_canvas() {
                            {center_x + offset.dx, display::AMOUNT_CENTER_Y + offset.dy});
     }
     _canvas->move_text(amount_item, {center_x, display::AMOUNT_CENTER_Y});
+    for (const SparkleItem &sparkle : sparkle_items) {
+        _canvas->set_polygon_reach(sparkle.polygon, display::sparkle_reach(sparkle.row, center_x));
+    }
     _position_sparkles(center_x);
 }
 

@@ -20,6 +20,29 @@ QRect pixels_touched(const QRectF &area) {
     return area.toAlignedRect().adjusted(-1, -1, 1, 1);
 }
 
+// The glyphs of `run` whose ink meets `area`: a glyph wholly outside it would be clipped away
+// glyph by glyph at a cost.
+QGlyphRun glyphs_within(const QGlyphRun &run, const QList<QRectF> &ink, const QRectF &area) {
+    if (std::all_of(ink.begin(), ink.end(),
+                    [&](const QRectF &box) { return area.contains(box); })) {
+        return run;
+    }
+    const QList<quint32> indexes = run.glyphIndexes();
+    const QList<QPointF> positions = run.positions();
+    QList<quint32> kept_indexes;
+    QList<QPointF> kept_positions;
+    for (qsizetype i = 0; i < ink.size(); ++i) {
+        if (ink[i].intersects(area)) {
+            kept_indexes.append(indexes[i]);
+            kept_positions.append(positions[i]);
+        }
+    }
+    QGlyphRun kept = run;
+    kept.setGlyphIndexes(kept_indexes);
+    kept.setPositions(kept_positions);
+    return kept;
+}
+
 QRect star_box(const display::StarPoints &points) {
     double left = points[0];
     double right = points[0];
@@ -76,14 +99,14 @@ TextHandle AmountCanvas::create_text(QPointF position, const QString &text, cons
         {.shape = _shape_of(text, font), .top_left = {}, .dirty = {}, .pen = QPen(fill)});
     _place(_texts.size() - 1);
     // The text that was on top is now below it.
-    _lower_texts.clear();
+    _forget_all_painted();
     update(_text_paints.back().dirty);
     return {_texts.size() - 1};
 }
 
 PolygonHandle AmountCanvas::create_polygon(const display::StarPoints &points, const QColor &fill) {
-    _polygons.push_back({points, fill, true});
-    _polygon_paints.push_back({star_box(points), QBrush(fill)});
+    _polygons.push_back({points, fill, true, {}});
+    _polygon_paints.push_back({star_box(points), QBrush(fill), {}});
     update(_polygon_paints.back().dirty);
     return {_polygons.size() - 1};
 }
@@ -151,6 +174,20 @@ void AmountCanvas::set_polygon_style(PolygonHandle handle, const QColor &fill, b
     update(paint.dirty);
 }
 
+// The picture does not change: only what is kept of it.
+void AmountCanvas::set_polygon_reach(PolygonHandle handle, const QRectF &reach) {
+    _polygons[handle.index].reach = reach;
+    _polygon_paints[handle.index].beneath.clear();
+}
+
+qsizetype AmountCanvas::text_layer_bytes() const {
+    qsizetype bytes = _lower_texts.bytes();
+    for (const PolygonPaint &paint : _polygon_paints) {
+        bytes += paint.beneath.bytes();
+    }
+    return bytes;
+}
+
 const AmountCanvas::TextShape &AmountCanvas::_shape_of(const QString &text, const QFont &font) {
     // The glow copies and the amount always change together, so one shape serves all nine.
     if (_last_shape.text == text && _last_shape.font == font && !_last_shape.size.isEmpty()) {
@@ -169,15 +206,23 @@ const AmountCanvas::TextShape &AmountCanvas::_shape_of(const QString &text, cons
     const QList<QGlyphRun> glyphs = layout.glyphRuns();
     const QSizeF size(line.naturalTextWidth(), QFontMetricsF(font, this).height());
     QRectF ink(QPointF(0, 0), size);
+    QList<QList<QRectF>> glyph_ink;
     for (const QGlyphRun &run : glyphs) {
         const QRawFont raw_font = run.rawFont();
         const QList<quint32> indexes = run.glyphIndexes();
         const QList<QPointF> positions = run.positions();
+        QList<QRectF> &run_ink = glyph_ink.emplace_back();
         for (qsizetype i = 0; i < indexes.size(); ++i) {
-            ink |= raw_font.boundingRect(indexes[i]).translated(positions[i]);
+            run_ink.append(raw_font.boundingRect(indexes[i]).translated(positions[i]));
+            ink |= run_ink.back();
         }
     }
-    _last_shape = {.text = text, .font = font, .glyphs = glyphs, .size = size, .ink = ink};
+    _last_shape = {.text = text,
+                   .font = font,
+                   .glyphs = glyphs,
+                   .glyph_ink = glyph_ink,
+                   .size = size,
+                   .ink = ink};
     return _last_shape;
 }
 
@@ -196,6 +241,14 @@ void AmountCanvas::_forget_painted(std::size_t index) {
     if (index + 1 < _texts.size()) {
         _lower_texts.clear();
     }
+    for (PolygonPaint &paint : _polygon_paints) {
+        paint.beneath.clear();
+    }
+}
+
+void AmountCanvas::_forget_all_painted() {
+    _forget_painted(0);
+    _lower_texts.clear();
 }
 
 // The first `count` texts lie in this box, clipped to the canvas.
@@ -207,12 +260,19 @@ QRect AmountCanvas::_text_area(std::size_t count) const {
     return area & rect();
 }
 
-void AmountCanvas::_draw_texts(QPainter &painter, std::size_t from, std::size_t to) const {
+void AmountCanvas::_draw_texts(QPainter &painter, std::size_t from, std::size_t to,
+                               const QRectF &area) const {
     for (std::size_t i = from; i < to; ++i) {
         const TextPaint &paint = _text_paints[i];
+        // Antialiased edges reach into the next pixel.
+        const QRectF within = area.adjusted(-1, -1, 1, 1).translated(-paint.top_left);
         painter.setPen(paint.pen);
-        for (const QGlyphRun &run : paint.shape.glyphs) {
-            painter.drawGlyphRun(paint.top_left, run);
+        for (qsizetype r = 0; r < paint.shape.glyphs.size(); ++r) {
+            const QGlyphRun run =
+                glyphs_within(paint.shape.glyphs[r], paint.shape.glyph_ink[r], within);
+            if (!run.isEmpty()) {
+                painter.drawGlyphRun(paint.top_left, run);
+            }
         }
     }
 }
@@ -220,23 +280,52 @@ void AmountCanvas::_draw_texts(QPainter &painter, std::size_t from, std::size_t 
 // The texts below the top one come from their cached layer; they are clipped to the union of
 // their boxes there, as drawing them straight onto the canvas was: Qt then blends the glyphs
 // span by span, which for these large bold glyphs costs less than its unclipped blit, and the
-// pixels are the same. The top text, which the shimmer recolours, is drawn over them, and the
-// stars above both.
+// pixels are the same. The top text, which the shimmer recolours, is drawn over them.
+void AmountCanvas::_draw_all_texts(QPainter &painter, const QRect &area) {
+    const std::size_t top = _texts.size() - 1;
+    _lower_texts.paint(painter, _text_area(top), _background, [this, top](QPainter &lower) {
+        QRegion boxes;
+        for (std::size_t i = 0; i < top; ++i) {
+            boxes += _text_paints[i].dirty;
+        }
+        lower.setClipRegion(boxes);
+        _draw_texts(lower, 0, top, rect());
+    });
+    _draw_texts(painter, top, _texts.size(), area);
+}
+
+// Outside the texts a star lies on the bare background, which is not worth keeping.
+QRect AmountCanvas::_beneath_area(std::size_t polygon, const QRect &text_area) const {
+    const QRectF &reach = _polygons[polygon].reach;
+    return reach.isEmpty() ? QRect() : pixels_touched(reach) & text_area;
+}
+
+// A frame's boxes are those of the stars, whose reaches hold what lies beneath them ready to be
+// copied; the texts are drawn only where no reach keeps them, as when they change. The stars are
+// drawn above all.
 void AmountCanvas::paintEvent(QPaintEvent *event) {
     const QRegion &dirty = event->region();
     QPainter painter(this);
     painter.fillRect(event->rect(), _background);
-    if (dirty.intersects(_text_area(_texts.size()))) {
-        const std::size_t top = _texts.size() - 1;
-        _lower_texts.paint(painter, _text_area(top), _background, [this, top](QPainter &lower) {
-            QRegion boxes;
-            for (std::size_t i = 0; i < top; ++i) {
-                boxes += _text_paints[i].dirty;
+    const QRect text_area = _text_area(_texts.size());
+    if (dirty.intersects(text_area)) {
+        QRegion texts_left = dirty & text_area;
+        for (std::size_t i = 0; i < _polygon_paints.size(); ++i) {
+            const QRect beneath = _beneath_area(i, text_area);
+            if (!texts_left.intersects(beneath)) {
+                continue;
             }
-            lower.setClipRegion(boxes);
-            _draw_texts(lower, 0, top);
-        });
-        _draw_texts(painter, top, _texts.size());
+            _polygon_paints[i].beneath.paint(
+                painter, beneath, _background,
+                [this, beneath](QPainter &layer) { _draw_all_texts(layer, beneath); });
+            texts_left -= beneath;
+        }
+        if (!texts_left.isEmpty()) {
+            painter.save();
+            painter.setClipRegion(texts_left);
+            _draw_all_texts(painter, texts_left.boundingRect());
+            painter.restore();
+        }
     }
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
@@ -255,7 +344,7 @@ void AmountCanvas::paintEvent(QPaintEvent *event) {
     }
 }
 
-// The layer is clipped to the canvas.
+// The layers are clipped to the canvas.
 void AmountCanvas::resizeEvent(QResizeEvent *) {
-    _lower_texts.clear();
+    _forget_all_painted();
 }
