@@ -39,6 +39,7 @@ void AmountBand::show_amount(const QString &text) {
         _canvas->set_text(glow, text, font);
     }
     _canvas->set_text(amount_item, text, font);
+    _canvas->show_changes();
 }
 
 void AmountBand::show_frame(std::int64_t tick) {
@@ -52,6 +53,7 @@ void AmountBand::show_frame(std::int64_t tick) {
                                    qcolor(display::sparkle_palette[state.colour_index]),
                                    state.visible);
     }
+    _canvas->show_changes();
 }
 
 // A double click on the amount asks for the settings, as the page button does.
@@ -81,6 +83,7 @@ void AmountBand::_layout_amount_canvas() {
         _canvas->set_polygon_reach(sparkle.polygon, display::sparkle_reach(sparkle.row, center_x));
     }
     _position_sparkles(center_x);
+    _canvas->show_changes();
 }
 
 // Places the stars of the frame shown without showing a new one: a resize between two frames

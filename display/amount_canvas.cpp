@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "display/screen_paint.h"
 #include "style/style.h"
 
 namespace {
@@ -100,14 +101,14 @@ TextHandle AmountCanvas::create_text(QPointF position, const QString &text, cons
     _place(_texts.size() - 1);
     // The text that was on top is now below it.
     _forget_all_painted();
-    update(_text_paints.back().dirty);
+    _note_changed(_text_paints.back().dirty);
     return {_texts.size() - 1};
 }
 
 PolygonHandle AmountCanvas::create_polygon(const display::StarPoints &points, const QColor &fill) {
     _polygons.push_back({points, fill, true, {}});
-    _polygon_paints.push_back({star_box(points), QBrush(fill), {}});
-    update(_polygon_paints.back().dirty);
+    _polygon_paints.push_back({star_box(points), QBrush(fill), {}, {}});
+    _note_changed(_polygon_paints.back().dirty);
     return {_polygons.size() - 1};
 }
 
@@ -120,8 +121,8 @@ void AmountCanvas::move_text(TextHandle handle, QPointF position) {
     const QRect before = _text_paints[handle.index].dirty;
     _place(handle.index);
     _forget_painted(handle.index);
-    update(before);
-    update(_text_paints[handle.index].dirty);
+    _note_changed(before);
+    _note_changed(_text_paints[handle.index].dirty);
 }
 
 void AmountCanvas::set_text(TextHandle handle, const QString &text, const QFont &font) {
@@ -133,8 +134,8 @@ void AmountCanvas::set_text(TextHandle handle, const QString &text, const QFont 
     paint.shape = _shape_of(text, font);
     _place(handle.index);
     _forget_painted(handle.index);
-    update(before);
-    update(paint.dirty);
+    _note_changed(before);
+    _note_changed(paint.dirty);
 }
 
 void AmountCanvas::set_text_fill(TextHandle handle, const QColor &fill) {
@@ -145,7 +146,7 @@ void AmountCanvas::set_text_fill(TextHandle handle, const QColor &fill) {
     item.fill = fill;
     _text_paints[handle.index].pen = QPen(fill);
     _forget_painted(handle.index);
-    update(_text_paints[handle.index].dirty);
+    _note_changed(_text_paints[handle.index].dirty);
 }
 
 void AmountCanvas::set_polygon_points(PolygonHandle handle, const display::StarPoints &points) {
@@ -158,7 +159,7 @@ void AmountCanvas::set_polygon_points(PolygonHandle handle, const display::StarP
     const QRect before = paint.dirty;
     paint.dirty = star_box(points);
     if (item.visible) {
-        update(before.united(paint.dirty));
+        _note_changed(before.united(paint.dirty));
     }
 }
 
@@ -171,13 +172,15 @@ void AmountCanvas::set_polygon_style(PolygonHandle handle, const QColor &fill, b
     item.visible = visible;
     PolygonPaint &paint = _polygon_paints[handle.index];
     paint.brush = QBrush(fill);
-    update(paint.dirty);
+    _note_changed(paint.dirty);
 }
 
 // The picture does not change: only what is kept of it.
 void AmountCanvas::set_polygon_reach(PolygonHandle handle, const QRectF &reach) {
     _polygons[handle.index].reach = reach;
-    _polygon_paints[handle.index].beneath.clear();
+    PolygonPaint &paint = _polygon_paints[handle.index];
+    paint.reach = reach.isEmpty() ? QRect() : pixels_touched(reach);
+    paint.beneath.clear();
 }
 
 qsizetype AmountCanvas::text_layer_bytes() const {
@@ -294,44 +297,77 @@ void AmountCanvas::_draw_all_texts(QPainter &painter, const QRect &area) {
     _draw_texts(painter, top, _texts.size(), area);
 }
 
-// Outside the texts a star lies on the bare background, which is not worth keeping.
-QRect AmountCanvas::_beneath_area(std::size_t polygon, const QRect &text_area) const {
-    const QRectF &reach = _polygons[polygon].reach;
-    return reach.isEmpty() ? QRect() : pixels_touched(reach) & text_area;
+void AmountCanvas::_note_changed(const QRect &box) {
+    if (!box.isEmpty()) {
+        _changed.push_back(box);
+    }
+}
+
+// A star that meets what changed is painted whole, so the stars are drawn without a clip: Qt
+// fills a small polygon under a clip of many boxes at a cost. The boxes are kept as they are, a
+// few small ones, without the bands a QRegion would cut them into.
+void AmountCanvas::show_changes() {
+    if (_changed.empty()) {
+        return;
+    }
+    std::vector<QRect> changed = std::exchange(_changed, {});
+    for (std::size_t i = 0; i < _polygons.size(); ++i) {
+        if (_drawn_over(i, changed) &&
+            std::none_of(changed.begin(), changed.end(), [&](const QRect &box) {
+                return box.contains(_polygon_paints[i].dirty);
+            })) {
+            changed.push_back(_polygon_paints[i].dirty);
+        }
+    }
+    QRegion region;
+    region.setRects(changed.data(), static_cast<int>(changed.size()));
+    if (paint_on_screen(*this, region, [&](QPainter &painter) { _paint(painter, changed); })) {
+        emit painted(region);
+    } else {
+        update(region);
+    }
+}
+
+// A repaint shows what changed there too.
+void AmountCanvas::paintEvent(QPaintEvent *event) {
+    const QRegion &region = event->region();
+    std::erase_if(_changed, [&](const QRect &box) { return (QRegion(box) - region).isEmpty(); });
+    QPainter painter(this);
+    _paint(painter, std::span(region.begin(), region.end()));
+    emit painted(region);
 }
 
 // A frame's boxes are those of the stars, whose reaches hold what lies beneath them ready to be
 // copied; the texts are drawn only where no reach keeps them, as when they change. The stars are
-// drawn above all.
-void AmountCanvas::paintEvent(QPaintEvent *event) {
-    const QRegion &dirty = event->region();
-    QPainter painter(this);
-    painter.fillRect(event->rect(), _background);
+// drawn above all, whole: the boxes hold every star they meet.
+void AmountCanvas::_paint(QPainter &painter, std::span<const QRect> boxes) {
     const QRect text_area = _text_area(_texts.size());
-    if (dirty.intersects(text_area)) {
-        QRegion texts_left = dirty & text_area;
-        for (std::size_t i = 0; i < _polygon_paints.size(); ++i) {
-            const QRect beneath = _beneath_area(i, text_area);
-            if (!texts_left.intersects(beneath)) {
-                continue;
-            }
-            _polygon_paints[i].beneath.paint(
-                painter, beneath, _background,
-                [this, beneath](QPainter &layer) { _draw_all_texts(layer, beneath); });
-            texts_left -= beneath;
+    for (const QRect &box : boxes) {
+        painter.fillRect(box, _background);
+        const QRect texts = box & text_area;
+        if (texts.isEmpty()) {
+            continue;
         }
-        if (!texts_left.isEmpty()) {
+        // Outside the texts a star lies on the bare background, which is not worth keeping.
+        const auto kept = std::find_if(
+            _polygon_paints.begin(), _polygon_paints.end(),
+            [&](const PolygonPaint &paint) { return (paint.reach & text_area).contains(texts); });
+        if (kept == _polygon_paints.end()) {
             painter.save();
-            painter.setClipRegion(texts_left);
-            _draw_all_texts(painter, texts_left.boundingRect());
+            painter.setClipRect(texts, Qt::IntersectClip);
+            _draw_all_texts(painter, texts);
             painter.restore();
+            continue;
         }
+        const QRect beneath = kept->reach & text_area;
+        kept->beneath.paint(
+            painter, beneath, _background,
+            [this, beneath](QPainter &layer) { _draw_all_texts(layer, beneath); }, texts);
     }
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     for (std::size_t i = 0; i < _polygons.size(); ++i) {
-        const PolygonPaint &paint = _polygon_paints[i];
-        if (!_polygons[i].visible || !dirty.intersects(paint.dirty)) {
+        if (!_drawn_over(i, boxes)) {
             continue;
         }
         const display::StarPoints &points = _polygons[i].points;
@@ -339,9 +375,16 @@ void AmountCanvas::paintEvent(QPaintEvent *event) {
         for (std::size_t k = 0; k < corners.size(); ++k) {
             corners[k] = QPointF(points[2 * k], points[2 * k + 1]);
         }
-        painter.setBrush(paint.brush);
+        painter.setBrush(_polygon_paints[i].brush);
         painter.drawPolygon(corners.data(), static_cast<int>(corners.size()));
     }
+}
+
+bool AmountCanvas::_drawn_over(std::size_t polygon, std::span<const QRect> boxes) const {
+    const QRect &star = _polygon_paints[polygon].dirty;
+    return _polygons[polygon].visible &&
+           std::any_of(boxes.begin(), boxes.end(),
+                       [&](const QRect &box) { return box.intersects(star); });
 }
 
 // The layers are clipped to the canvas.

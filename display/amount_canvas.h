@@ -6,7 +6,9 @@
 #include <QBrush>
 #include <QGlyphRun>
 #include <QPen>
+#include <QRegion>
 #include <QWidget>
+#include <span>
 #include <vector>
 
 #include "display/cached_layer.h"
@@ -16,11 +18,13 @@
 // The 92-px canvas that shows the amount earned today: text items (the amount and its glow) with
 // star polygons above them, which the amount band creates and changes. It paints the items and
 // nothing else; every change repaints only the boxes it touches, because the stars move twelve
-// times a second all day. The texts change far less often than the stars move, so they are kept
-// painted: the texts below the top one in a cached layer, and all of them beneath each star's
-// reach. The top text is the amount, which the shimmer recolours; the glow below it keeps its
-// colour until the text changes, so a new shade costs a copy of the glow and one glyph run, and a
-// frame only copies what lies beneath the stars and draws them.
+// times a second all day, and the changes are shown together: straight into the window's
+// backing store and onto the screen where they can be, else by a repaint. The texts change far
+// less often than the stars move, so they are kept painted: the texts below the top one in a cached
+// layer, and all of them beneath each star's reach. The top text is the amount, which the shimmer
+// recolours; the glow below it keeps its colour until the text changes, so a new shade costs a copy
+// of the glow and one glyph run, and a frame only copies what lies beneath the stars and draws
+// them.
 class AmountCanvas : public QWidget {
     Q_OBJECT
   public:
@@ -40,6 +44,9 @@ class AmountCanvas : public QWidget {
     void set_polygon_style(PolygonHandle handle, const QColor &fill, bool visible);
     void set_polygon_reach(PolygonHandle handle, const QRectF &reach);
 
+    // Shows what the changes since the last call touched.
+    void show_changes();
+
     const std::vector<TextItem> &texts() const { return _texts; }
     const std::vector<PolygonItem> &polygons() const { return _polygons; }
 
@@ -48,6 +55,10 @@ class AmountCanvas : public QWidget {
 
     // What a screen reader reads for the canvas: its owner sets it.
     CanvasReading *reading() const { return _reading; }
+
+  signals:
+    // `region` was painted, by a repaint or straight onto the screen.
+    void painted(const QRegion &region);
 
   protected:
     void paintEvent(QPaintEvent *event) override;
@@ -76,20 +87,25 @@ class AmountCanvas : public QWidget {
     struct PolygonPaint {
         QRect dirty;
         QBrush brush;
-        // The texts and background within the star's reach, which it moves over at every frame.
+        // The pixels the star may touch as it moves, and the texts and background there, which
+        // it moves over at every frame.
+        QRect reach;
         CachedLayer beneath;
     };
 
     const TextShape &_shape_of(const QString &text, const QFont &font);
     void _place(std::size_t index);
     // Text `index` changed: drop the layers that show it.
+    void _note_changed(const QRect &box);
+    void _paint(QPainter &painter, std::span<const QRect> boxes);
+    // Whether a shown star meets one of `boxes`.
+    bool _drawn_over(std::size_t polygon, std::span<const QRect> boxes) const;
     void _forget_painted(std::size_t index);
     void _forget_all_painted();
     QRect _text_area(std::size_t count) const;
     // Draws the glyphs of texts `from` to `to` whose ink meets `area`, in canvas coordinates.
     void _draw_texts(QPainter &painter, std::size_t from, std::size_t to, const QRectF &area) const;
     void _draw_all_texts(QPainter &painter, const QRect &area);
-    QRect _beneath_area(std::size_t polygon, const QRect &text_area) const;
 
     std::vector<TextItem> _texts;
     std::vector<TextPaint> _text_paints;
@@ -98,5 +114,7 @@ class AmountCanvas : public QWidget {
     TextShape _last_shape;
     QColor _background;
     CachedLayer _lower_texts;
+    // What the changes touched since they were last shown.
+    std::vector<QRect> _changed;
     CanvasReading *_reading;
 };

@@ -1,6 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The Daygild developers
 // SPDX-License-Identifier: MIT
 
+#include <QBackingStore>
+#include <QImage>
 #include <QPaintEvent>
 #include <QSignalSpy>
 #include <QTest>
@@ -15,16 +17,25 @@
 // The canvases repaint only what an item change touches: the widget animates all day.
 namespace {
 
+// What a canvas painted: the progress canvas paints in its paint events, the amount canvas says
+// what it painted, in a repaint or straight onto the screen.
 class PaintLog : public QObject {
   public:
     QRegion painted;
     int paints = 0;
 
+    void listen_to(AmountCanvas &canvas) {
+        connect(&canvas, &AmountCanvas::painted, this, &PaintLog::note);
+    }
+    void note(const QRegion &region) {
+        painted += region;
+        ++paints;
+    }
+
   protected:
     bool eventFilter(QObject *, QEvent *event) override {
         if (event->type() == QEvent::Paint) {
-            painted += static_cast<QPaintEvent *>(event)->region();
-            ++paints;
+            note(static_cast<QPaintEvent *>(event)->region());
         }
         return false;
     }
@@ -75,7 +86,7 @@ class TestCanvases : public QObject {
         progress = std::make_unique<ProgressCanvas>(nullptr);
         progress->resize(340, ProgressCanvas::HEIGHT);
         progress->show_progress(0.5, {});
-        amount->installEventFilter(&log);
+        log.listen_to(*amount);
         progress->installEventFilter(&log);
         amount->show();
         progress->show();
@@ -88,12 +99,37 @@ class TestCanvases : public QObject {
 
     void a_moving_star_repaints_its_old_and_new_boxes_only() {
         amount->set_polygon_points(star, display::_star_points(star_at.x() + 2, star_at.y(), 2));
+        amount->show_changes();
         QTRY_VERIFY(log.paints > 0);
         // The star reaches 4.4 px from its centre; a pixel more for the smoothed edge.
         const QRect around = QRect(34, 24, 15, 13).adjusted(-1, -1, 1, 1);
         QVERIFY(around.contains(log.painted.boundingRect()));
         QVERIFY(log.painted.contains(star_at.toPoint()));
         QVERIFY(log.painted.contains(QPoint(42, 30)));
+    }
+
+    // Shown, the changes go into the window's backing store and to the screen at once, with no
+    // repaint; hidden, they wait for the repaint that showing the canvas brings.
+    void a_shown_canvas_puts_its_changes_on_the_screen_itself() {
+        PaintLog paint_events;
+        amount->installEventFilter(&paint_events);
+        const QPoint moved_to(42, 30);
+        amount->set_polygon_points(star, display::_star_points(moved_to.x(), moved_to.y(), 2));
+        amount->show_changes();
+        QCOMPARE(log.paints, 1);
+        QVERIFY(log.painted.contains(moved_to));
+        const auto &screen = *static_cast<const QImage *>(amount->backingStore()->paintDevice());
+        QCOMPARE(screen.pixelColor(moved_to * screen.devicePixelRatio()), qcolor(COLORS.gold));
+        QTest::qWait(100);
+        QCOMPARE(paint_events.paints, 0);
+
+        amount->hide();
+        amount->set_polygon_points(star, display::_star_points(star_at.x(), star_at.y(), 2));
+        amount->show_changes();
+        QCOMPARE(log.paints, 1);
+        amount->show();
+        QTRY_VERIFY(paint_events.paints > 0);
+        QCOMPARE(log.paints, 2);
     }
 
     // During a shift the fill grows at its right end; the rest of the bar stays as it is.
@@ -111,6 +147,7 @@ class TestCanvases : public QObject {
 
     void a_new_shade_repaints_the_text_alone() {
         amount->set_text_fill(text, qcolor(COLORS.gold_light));
+        amount->show_changes();
         QTRY_VERIFY(log.paints > 0);
         QVERIFY(log.painted.contains(text_at.toPoint()));
         QVERIFY(!log.painted.intersects(QRect(30, 20, 20, 20)));
@@ -177,6 +214,7 @@ class TestCanvases : public QObject {
                 break;
             case Change::HiddenStarMoves:
                 amount->set_polygon_style(star, gold, false);
+                amount->show_changes();
                 QTRY_VERIFY(log.paints > 0);
                 QTest::qWait(50);
                 log.paints = 0;
@@ -190,6 +228,7 @@ class TestCanvases : public QObject {
                 QCOMPARE(progress->lines()[1].line.x2(), 6 + 328 * (0.5 + 0.005 / 328));  // exact
                 break;
         }
+        amount->show_changes();
         QTest::qWait(150);
         QCOMPARE(log.paints, 0);
     }
@@ -204,7 +243,7 @@ class TestCanvases : public QObject {
         AmountCanvas *canvas = band.findChild<AmountCanvas *>();
         QVERIFY(canvas);
         PaintLog band_log;
-        canvas->installEventFilter(&band_log);
+        band_log.listen_to(*canvas);
         band.show();
         QVERIFY(QTest::qWaitForWindowExposed(&band));
         QTRY_VERIFY(band_log.paints > 0);
