@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "display/box_bands.h"
 #include "display/screen_paint.h"
 #include "style/style.h"
 
@@ -297,15 +298,22 @@ void AmountCanvas::_draw_all_texts(QPainter &painter, const QRect &area) {
     _draw_texts(painter, top, _texts.size(), area);
 }
 
+// A star's new style repaints the box its move already noted.
 void AmountCanvas::_note_changed(const QRect &box) {
-    if (!box.isEmpty()) {
-        _changed.push_back(box);
+    if (box.isEmpty() || std::any_of(_changed.begin(), _changed.end(),
+                                     [&](const QRect &noted) { return noted.contains(box); })) {
+        return;
     }
+    std::erase_if(_changed, [&](const QRect &noted) { return box.contains(noted); });
+    _changed.push_back(box);
 }
 
 // A star that meets what changed is painted whole, so the stars are drawn without a clip: Qt
-// fills a small polygon under a clip of many boxes at a cost. The boxes are kept as they are, a
-// few small ones, without the bands a QRegion would cut them into.
+// fills a small polygon under a clip of many boxes at a cost, and paints each box once, not
+// band by band as a QRegion cuts them. The screen is sent the boxes' banded cover, one piece per
+// box: what it adds around them is already on the screen. Sending the one box around them all
+// (some 80 KB against 8 KB) cost the X server three times the time and the widget two more
+// wake-ups a frame.
 void AmountCanvas::show_changes() {
     if (_changed.empty()) {
         return;
@@ -319,8 +327,9 @@ void AmountCanvas::show_changes() {
             changed.push_back(_polygon_paints[i].dirty);
         }
     }
+    const std::vector<QRect> cover = display::banded_cover(changed);
     QRegion region;
-    region.setRects(changed.data(), static_cast<int>(changed.size()));
+    region.setRects(cover.data(), static_cast<int>(cover.size()));
     if (paint_on_screen(*this, region, [&](QPainter &painter) { _paint(painter, changed); })) {
         emit painted(region);
     } else {

@@ -15,6 +15,7 @@ bool paint_on_screen(QWidget &widget, const QRegion &region,
     QWidget *window = widget.window();
     QBackingStore *store = widget.backingStore();
     if (!widget.isVisible() || store == nullptr || window->windowHandle() == nullptr ||
+        window->testAttribute(Qt::WA_TranslucentBackground) ||
         !window->windowHandle()->isExposed() || widget.visibleRegion() != QRegion(widget.rect())) {
         return false;
     }
