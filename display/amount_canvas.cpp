@@ -299,7 +299,8 @@ void AmountCanvas::_draw_all_texts(QPainter &painter, const QRect &area) {
 }
 
 // A star's new style repaints the box its move already noted.
-void AmountCanvas::_note_changed(const QRect &box) {
+void AmountCanvas::_note_changed(const QRect &changed) {
+    const QRect box = changed & rect();
     if (box.isEmpty() || std::any_of(_changed.begin(), _changed.end(),
                                      [&](const QRect &noted) { return noted.contains(box); })) {
         return;
@@ -319,12 +320,16 @@ void AmountCanvas::show_changes() {
         return;
     }
     std::vector<QRect> changed = std::exchange(_changed, {});
-    for (std::size_t i = 0; i < _polygons.size(); ++i) {
-        if (_drawn_over(i, changed) &&
-            std::none_of(changed.begin(), changed.end(), [&](const QRect &box) {
-                return box.contains(_polygon_paints[i].dirty);
-            })) {
-            changed.push_back(_polygon_paints[i].dirty);
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (std::size_t i = 0; i < _polygons.size(); ++i) {
+            const QRect star = _polygon_paints[i].dirty & rect();
+            if (_drawn_over(i, changed) &&
+                std::none_of(changed.begin(), changed.end(),
+                             [&](const QRect &box) { return box.contains(star); })) {
+                changed.push_back(star);
+                grew = true;
+            }
         }
     }
     const std::vector<QRect> cover = display::banded_cover(changed);

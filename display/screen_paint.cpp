@@ -26,6 +26,8 @@ bool paint_on_screen(QWidget &widget, const QRegion &region,
     if (raster) {
         QPainter painter(device);
         painter.translate(widget.mapTo(window, QPoint(0, 0)));
+        // A plain rectangle costs the drawing little, and keeps it off the widget's neighbours.
+        painter.setClipRect(widget.rect());
         draw(painter);
     }
     store->endPaint();

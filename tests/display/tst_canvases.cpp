@@ -4,6 +4,7 @@
 #include <QBackingStore>
 #include <QImage>
 #include <QPaintEvent>
+#include <QPalette>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -130,6 +131,43 @@ class TestCanvases : public QObject {
         amount->show();
         QTRY_VERIFY(paint_events.paints > 0);
         QCOMPARE(log.paints, 2);
+    }
+
+    // Painting straight into the window, the canvas keeps to its own pixels: a star half off its
+    // edge and a text wider than it leave the window around it as it was.
+    void what_the_canvas_puts_on_the_screen_stays_inside_it() {
+        QWidget window;
+        window.setAutoFillBackground(true);
+        window.setPalette(QPalette(Qt::red));
+        window.resize(400, 140);
+        AmountCanvas canvas(&window);
+        canvas.setGeometry(20, 20, 354, AmountCanvas::HEIGHT);
+        const TextHandle wide =
+            canvas.create_text({177, 48}, "¥0.00", money_font(26), qcolor(COLORS.gold));
+        const PolygonHandle edge =
+            canvas.create_polygon(display::_star_points(1, 30, 2.4), qcolor(COLORS.gold));
+        PaintLog canvas_log;
+        canvas_log.listen_to(canvas);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_VERIFY(canvas_log.paints > 0);
+        canvas_log.paints = 0;
+
+        canvas.set_text(wide, "¥22,988,505,747.13", money_font(26));
+        canvas.set_polygon_points(edge, display::_star_points(2, 31, 2.4));
+        canvas.show_changes();
+        QCOMPARE(canvas_log.paints, 1);
+        const auto &screen = *static_cast<const QImage *>(window.backingStore()->paintDevice());
+        const qreal ratio = screen.devicePixelRatio();
+        const QRect inside(QPoint(20, 20) * ratio, canvas.size() * ratio);
+        for (int y = 0; y < screen.height(); ++y) {
+            for (int x = 0; x < screen.width(); ++x) {
+                if (!inside.contains(x, y) && screen.pixelColor(x, y) != QColor(Qt::red)) {
+                    QFAIL(qPrintable(QString("painted at %1, %2").arg(x).arg(y)));
+                }
+            }
+        }
+        QVERIFY(screen.pixelColor((QPoint(20, 20) + QPoint(3, 31)) * ratio) != QColor(Qt::red));
     }
 
     // During a shift the fill grows at its right end; the rest of the bar stays as it is.
