@@ -101,7 +101,7 @@ TextHandle AmountCanvas::create_text(QPointF position, const QString &text, cons
         {.shape = _shape_of(text, font), .top_left = {}, .dirty = {}, .pen = QPen(fill)});
     _place(_texts.size() - 1);
     // The text that was on top is now below it.
-    _forget_all_painted();
+    _forget_painted(0);
     _note_changed(_text_paints.back().dirty);
     return {_texts.size() - 1};
 }
@@ -250,11 +250,6 @@ void AmountCanvas::_forget_painted(std::size_t index) {
     }
 }
 
-void AmountCanvas::_forget_all_painted() {
-    _forget_painted(0);
-    _lower_texts.clear();
-}
-
 // The first `count` texts lie in this box, clipped to the canvas.
 QRect AmountCanvas::_text_area(std::size_t count) const {
     QRect area;
@@ -401,7 +396,7 @@ bool AmountCanvas::_drawn_over(std::size_t polygon, std::span<const QRect> boxes
                        [&](const QRect &box) { return box.intersects(star); });
 }
 
-// The layers are clipped to the canvas.
+// The layers are clipped to the canvas, and the lowest text lies in all of them.
 void AmountCanvas::resizeEvent(QResizeEvent *) {
-    _forget_all_painted();
+    _forget_painted(0);
 }

@@ -95,13 +95,13 @@ class AmountCanvas : public QWidget {
 
     const TextShape &_shape_of(const QString &text, const QFont &font);
     void _place(std::size_t index);
-    // Text `index` changed: drop the layers that show it.
+    // `box` is to be shown at the next show_changes().
     void _note_changed(const QRect &box);
     void _paint(QPainter &painter, std::span<const QRect> boxes);
     // Whether a shown star meets one of `boxes`.
     bool _drawn_over(std::size_t polygon, std::span<const QRect> boxes) const;
+    // Text `index` changed: drop the layers that show it.
     void _forget_painted(std::size_t index);
-    void _forget_all_painted();
     QRect _text_area(std::size_t count) const;
     // Draws the glyphs of texts `from` to `to` whose ink meets `area`, in canvas coordinates.
     void _draw_texts(QPainter &painter, std::size_t from, std::size_t to, const QRectF &area) const;
