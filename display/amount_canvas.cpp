@@ -293,14 +293,25 @@ void AmountCanvas::_draw_all_texts(QPainter &painter, const QRect &area) {
     _draw_texts(painter, top, _texts.size(), area);
 }
 
-// A star's new style repaints the box its move already noted.
+// Each box is painted whole, so a box takes in a noted one that it overlaps where that paints
+// no more than the two: a text's old and new boxes are nearly the same, and a star's new style
+// repaints the box its move noted.
 void AmountCanvas::_note_changed(const QRect &changed) {
-    const QRect box = changed & rect();
-    if (box.isEmpty() || std::any_of(_changed.begin(), _changed.end(),
-                                     [&](const QRect &noted) { return noted.contains(box); })) {
+    QRect box = changed & rect();
+    if (box.isEmpty()) {
         return;
     }
-    std::erase_if(_changed, [&](const QRect &noted) { return box.contains(noted); });
+    const auto area = [](const QRect &rect) { return qint64(rect.width()) * rect.height(); };
+    for (auto noted = _changed.begin(); noted != _changed.end();) {
+        const QRect both = box | *noted;
+        if (noted->intersects(box) && area(both) <= area(box) + area(*noted)) {
+            box = both;
+            _changed.erase(noted);
+            noted = _changed.begin();
+        } else {
+            ++noted;
+        }
+    }
     _changed.push_back(box);
 }
 
