@@ -39,6 +39,7 @@ void AmountBand::show_amount(const QString &text) {
         _canvas->set_text(glow, text, font);
     }
     _canvas->set_text(amount_item, text, font);
+    _canvas->show_changes();
 }
 
 void AmountBand::show_frame(std::int64_t tick) {
@@ -52,6 +53,7 @@ void AmountBand::show_frame(std::int64_t tick) {
                                    qcolor(display::sparkle_palette[state.colour_index]),
                                    state.visible);
     }
+    _canvas->show_changes();
 }
 
 // A double click on the amount asks for the settings, as the page button does.
@@ -77,7 +79,11 @@ void AmountBand::_layout_amount_canvas() {
                            {center_x + offset.dx, display::AMOUNT_CENTER_Y + offset.dy});
     }
     _canvas->move_text(amount_item, {center_x, display::AMOUNT_CENTER_Y});
+    for (const SparkleItem &sparkle : sparkle_items) {
+        _canvas->set_polygon_reach(sparkle.polygon, display::sparkle_reach(sparkle.row, center_x));
+    }
     _position_sparkles(center_x);
+    _canvas->show_changes();
 }
 
 // Places the stars of the frame shown without showing a new one: a resize between two frames

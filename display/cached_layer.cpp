@@ -19,7 +19,7 @@ void CachedLayer::clear() {
 }
 
 void CachedLayer::paint(QPainter &painter, const QRect &area, const QColor &background,
-                        const Drawing &draw) {
+                        const Drawing &draw, const QRect &within) {
     if (area.isEmpty()) {
         return;
     }
@@ -33,7 +33,13 @@ void CachedLayer::paint(QPainter &painter, const QRect &area, const QColor &back
                                        qRound(to_device.dy() - _made_for.dy()));
     const QTransform world = painter.worldTransform();
     painter.setWorldTransform(to_device.inverted() * world);
-    painter.drawImage(at, _image);
+    if (within.isNull()) {
+        painter.drawImage(at, _image);
+    } else {
+        const QRect pixels =
+            to_device.mapRect(QRectF(within)).toAlignedRect() & QRect(at, _image.size());
+        painter.drawImage(pixels.topLeft(), _image, pixels.translated(-at));
+    }
     painter.setWorldTransform(world);
 }
 

@@ -25,8 +25,10 @@ class CachedLayer {
     void clear();
 
     // Paints the part onto `painter`: `area` filled with `background` and `draw` on top, in the
-    // painter's coordinates. Draws into the image first when there is none for this device grid.
-    void paint(QPainter &painter, const QRect &area, const QColor &background, const Drawing &draw);
+    // painter's coordinates; only what lies in `within` when that is given. Draws into the image
+    // first when there is none for this device grid.
+    void paint(QPainter &painter, const QRect &area, const QColor &background, const Drawing &draw,
+               const QRect &within = {});
 
     // The memory the image takes, in bytes.
     qsizetype bytes() const { return _image.sizeInBytes(); }

@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QLineF>
 #include <QPointF>
+#include <QRectF>
 #include <QString>
 #include <cstddef>
 
@@ -37,11 +38,13 @@ struct TextItem {
     QColor fill;
 };
 
-// A filled star outline, drawn without an outline of its own.
+// A filled star outline, drawn without an outline of its own. `reach` is the box it stays within
+// as it moves, if its owner knows one: what lies beneath that box is kept painted for it.
 struct PolygonItem {
     display::StarPoints points;
     QColor fill;
     bool visible = true;
+    QRectF reach;
 };
 
 // A straight line with round ends: each end reaches half the width beyond its end point.

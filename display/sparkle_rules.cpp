@@ -52,4 +52,13 @@ SparkleState sparkle_state(const SparkleSpec &row, std::size_t index, std::int64
     };
 }
 
+QRectF sparkle_reach(const SparkleSpec &row, double center_x) {
+    // As sparkle_state computes them, at a pulse and a sway of 1.
+    const double point = 2.2 * (row.size + (1.0 + 1) * 0.55);
+    const double sway = 1.0 * 2.5;
+    const double x = center_x + row.offset_x;
+    return QRectF(QPointF(x - point, row.base_y - sway - point),
+                  QPointF(x + point, row.base_y + sway + point));
+}
+
 }  // namespace display

@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include <QRectF>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -64,5 +65,10 @@ struct SparkleState {
 // `index` is the sparkle's place in sparkle_specs: the odd ones blink out at their low point.
 SparkleState sparkle_state(const SparkleSpec &row, std::size_t index, std::int64_t tick,
                            double center_x);
+
+// The box a sparkle's outline stays within in every frame, around a canvas centre `center_x`: it
+// sways 2.5 px up and down and is largest at the top of its pulse. What lies beneath that box is
+// all a star ever covers.
+QRectF sparkle_reach(const SparkleSpec &row, double center_x);
 
 }  // namespace display

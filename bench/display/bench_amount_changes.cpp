@@ -31,11 +31,13 @@ class BenchAmountChanges : public QObject {
         for (const TextHandle text_item : texts) {
             canvas->set_text(text_item, text, font);
         }
+        canvas->show_changes();
         QCoreApplication::sendPostedEvents();
     }
 
     void show_shade(std::string_view shade) {
         canvas->set_text_fill(texts.back(), qcolor(shade));
+        canvas->show_changes();
         QCoreApplication::sendPostedEvents();
     }
 

@@ -20,12 +20,10 @@ class StopAtFrame : public QObject {
   public:
     StopAtFrame(const Coinhaven &widget, std::int64_t last) : _widget(widget), _last(last) {}
 
-  protected:
-    bool eventFilter(QObject *, QEvent *event) override {
-        if (event->type() == QEvent::Paint && _widget.animation_tick() >= _last) {
+    void painted() {
+        if (_widget.animation_tick() >= _last) {
             QCoreApplication::exit(0);
         }
-        return false;
     }
 
   private:
@@ -51,7 +49,8 @@ int main(int argc, char *argv[]) {
     widget.setAttribute(Qt::WA_DeleteOnClose, false);
     StopAtFrame stop(widget, frames.value_or(0));
     if (frames) {
-        widget.findChild<AmountCanvas *>("amount_canvas")->installEventFilter(&stop);
+        QObject::connect(widget.findChild<AmountCanvas *>("amount_canvas"), &AmountCanvas::painted,
+                         &stop, &StopAtFrame::painted);
     }
     widget.show();
     return QApplication::exec();

@@ -1,7 +1,10 @@
 // SPDX-FileCopyrightText: 2026 The Daygild developers
 // SPDX-License-Identifier: MIT
 
+#include <QBackingStore>
+#include <QImage>
 #include <QPaintEvent>
+#include <QPalette>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -15,16 +18,25 @@
 // The canvases repaint only what an item change touches: the widget animates all day.
 namespace {
 
+// What a canvas painted: the progress canvas paints in its paint events, the amount canvas says
+// what it painted, in a repaint or straight onto the screen.
 class PaintLog : public QObject {
   public:
     QRegion painted;
     int paints = 0;
 
+    void listen_to(AmountCanvas &canvas) {
+        connect(&canvas, &AmountCanvas::painted, this, &PaintLog::note);
+    }
+    void note(const QRegion &region) {
+        painted += region;
+        ++paints;
+    }
+
   protected:
     bool eventFilter(QObject *, QEvent *event) override {
         if (event->type() == QEvent::Paint) {
-            painted += static_cast<QPaintEvent *>(event)->region();
-            ++paints;
+            note(static_cast<QPaintEvent *>(event)->region());
         }
         return false;
     }
@@ -75,7 +87,7 @@ class TestCanvases : public QObject {
         progress = std::make_unique<ProgressCanvas>(nullptr);
         progress->resize(340, ProgressCanvas::HEIGHT);
         progress->show_progress(0.5, {});
-        amount->installEventFilter(&log);
+        log.listen_to(*amount);
         progress->installEventFilter(&log);
         amount->show();
         progress->show();
@@ -88,12 +100,74 @@ class TestCanvases : public QObject {
 
     void a_moving_star_repaints_its_old_and_new_boxes_only() {
         amount->set_polygon_points(star, display::_star_points(star_at.x() + 2, star_at.y(), 2));
+        amount->show_changes();
         QTRY_VERIFY(log.paints > 0);
         // The star reaches 4.4 px from its centre; a pixel more for the smoothed edge.
         const QRect around = QRect(34, 24, 15, 13).adjusted(-1, -1, 1, 1);
         QVERIFY(around.contains(log.painted.boundingRect()));
         QVERIFY(log.painted.contains(star_at.toPoint()));
         QVERIFY(log.painted.contains(QPoint(42, 30)));
+    }
+
+    // Shown, the changes go into the window's backing store and to the screen at once, with no
+    // repaint; hidden, they wait for the repaint that showing the canvas brings.
+    void a_shown_canvas_puts_its_changes_on_the_screen_itself() {
+        PaintLog paint_events;
+        amount->installEventFilter(&paint_events);
+        const QPoint moved_to(42, 30);
+        amount->set_polygon_points(star, display::_star_points(moved_to.x(), moved_to.y(), 2));
+        amount->show_changes();
+        QCOMPARE(log.paints, 1);
+        QVERIFY(log.painted.contains(moved_to));
+        const auto &screen = *static_cast<const QImage *>(amount->backingStore()->paintDevice());
+        QCOMPARE(screen.pixelColor(moved_to * screen.devicePixelRatio()), qcolor(COLORS.gold));
+        QTest::qWait(100);
+        QCOMPARE(paint_events.paints, 0);
+
+        amount->hide();
+        amount->set_polygon_points(star, display::_star_points(star_at.x(), star_at.y(), 2));
+        amount->show_changes();
+        QCOMPARE(log.paints, 1);
+        amount->show();
+        QTRY_VERIFY(paint_events.paints > 0);
+        QCOMPARE(log.paints, 2);
+    }
+
+    // Painting straight into the window, the canvas keeps to its own pixels: a star half off its
+    // edge and a text wider than it leave the window around it as it was.
+    void what_the_canvas_puts_on_the_screen_stays_inside_it() {
+        QWidget window;
+        window.setAutoFillBackground(true);
+        window.setPalette(QPalette(Qt::red));
+        window.resize(400, 140);
+        AmountCanvas canvas(&window);
+        canvas.setGeometry(20, 20, 354, AmountCanvas::HEIGHT);
+        const TextHandle wide =
+            canvas.create_text({177, 48}, "¥0.00", money_font(26), qcolor(COLORS.gold));
+        const PolygonHandle edge =
+            canvas.create_polygon(display::_star_points(1, 30, 2.4), qcolor(COLORS.gold));
+        PaintLog canvas_log;
+        canvas_log.listen_to(canvas);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_VERIFY(canvas_log.paints > 0);
+        canvas_log.paints = 0;
+
+        canvas.set_text(wide, "¥22,988,505,747.13", money_font(26));
+        canvas.set_polygon_points(edge, display::_star_points(2, 31, 2.4));
+        canvas.show_changes();
+        QCOMPARE(canvas_log.paints, 1);
+        const auto &screen = *static_cast<const QImage *>(window.backingStore()->paintDevice());
+        const qreal ratio = screen.devicePixelRatio();
+        const QRect inside(QPoint(20, 20) * ratio, canvas.size() * ratio);
+        for (int y = 0; y < screen.height(); ++y) {
+            for (int x = 0; x < screen.width(); ++x) {
+                if (!inside.contains(x, y) && screen.pixelColor(x, y) != QColor(Qt::red)) {
+                    QFAIL(qPrintable(QString("painted at %1, %2").arg(x).arg(y)));
+                }
+            }
+        }
+        QVERIFY(screen.pixelColor((QPoint(20, 20) + QPoint(3, 31)) * ratio) != QColor(Qt::red));
     }
 
     // During a shift the fill grows at its right end; the rest of the bar stays as it is.
@@ -111,6 +185,7 @@ class TestCanvases : public QObject {
 
     void a_new_shade_repaints_the_text_alone() {
         amount->set_text_fill(text, qcolor(COLORS.gold_light));
+        amount->show_changes();
         QTRY_VERIFY(log.paints > 0);
         QVERIFY(log.painted.contains(text_at.toPoint()));
         QVERIFY(!log.painted.intersects(QRect(30, 20, 20, 20)));
@@ -177,6 +252,7 @@ class TestCanvases : public QObject {
                 break;
             case Change::HiddenStarMoves:
                 amount->set_polygon_style(star, gold, false);
+                amount->show_changes();
                 QTRY_VERIFY(log.paints > 0);
                 QTest::qWait(50);
                 log.paints = 0;
@@ -190,6 +266,7 @@ class TestCanvases : public QObject {
                 QCOMPARE(progress->lines()[1].line.x2(), 6 + 328 * (0.5 + 0.005 / 328));  // exact
                 break;
         }
+        amount->show_changes();
         QTest::qWait(150);
         QCOMPARE(log.paints, 0);
     }
@@ -204,7 +281,7 @@ class TestCanvases : public QObject {
         AmountCanvas *canvas = band.findChild<AmountCanvas *>();
         QVERIFY(canvas);
         PaintLog band_log;
-        canvas->installEventFilter(&band_log);
+        band_log.listen_to(*canvas);
         band.show();
         QVERIFY(QTest::qWaitForWindowExposed(&band));
         QTRY_VERIFY(band_log.paints > 0);

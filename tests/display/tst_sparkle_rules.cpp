@@ -36,6 +36,8 @@ class TestSparkleRules : public QObject {
     void colour_thresholds_are_strict();
     void visibility_thresholds_are_strict_data();
     void visibility_thresholds_are_strict();
+    void a_star_stays_within_its_reach_data();
+    void a_star_stays_within_its_reach();
 };
 
 void TestSparkleRules::worked_frame_data() {
@@ -154,6 +156,46 @@ void TestSparkleRules::visibility_thresholds_are_strict() {
     QFETCH(bool, visible);
 
     QCOMPARE(display::sparkle_visible(pulse, static_cast<std::size_t>(index)), visible);
+}
+
+void TestSparkleRules::a_star_stays_within_its_reach_data() {
+    QTest::addColumn<int>("index");
+    QTest::addColumn<double>("center_x");
+
+    for (int index = 0; index < 6; ++index) {
+        for (const double center_x : {177.0, 177.5, 0.5}) {
+            QTest::addRow("sparkle %d, centre %g", index + 1, center_x) << index << center_x;
+        }
+    }
+}
+
+// Through many cycles of pulse and sway every corner stays inside the reach. The star does not
+// sway sideways, so its side points come close to the reach's sides; pulse and sway peak in
+// different frames, so the height is a bound that a star need not reach.
+void TestSparkleRules::a_star_stays_within_its_reach() {
+    QFETCH(int, index);
+    QFETCH(double, center_x);
+
+    const auto i = static_cast<std::size_t>(index);
+    const display::SparkleSpec &row = display::sparkle_specs[i];
+    const QRectF reach = display::sparkle_reach(row, center_x);
+    QRectF reached;
+    for (std::int64_t tick = 1; tick <= 5000; ++tick) {
+        const display::SparkleState state = display::sparkle_state(row, i, tick, center_x);
+        const display::StarPoints points = display::_star_points(state.x, state.y, state.size);
+        for (std::size_t k = 0; k < points.size(); k += 2) {
+            const double x = points[k];
+            const double y = points[k + 1];
+            QVERIFY2(
+                x >= reach.left() && x <= reach.right() && y >= reach.top() && y <= reach.bottom(),
+                qPrintable(QString("frame %1: (%2, %3)").arg(tick).arg(x).arg(y)));
+            reached |= QRectF(QPointF(x, y), QSizeF(0, 0)).adjusted(0, 0, 1e-9, 1e-9);
+        }
+    }
+    QVERIFY(reached.left() - reach.left() < 0.01);
+    QVERIFY(reach.right() - reached.right() < 0.01);
+    QVERIFY(reached.top() - reach.top() < 2.5);
+    QVERIFY(reach.bottom() - reached.bottom() < 2.5);
 }
 
 QTEST_GUILESS_MAIN(TestSparkleRules)
