@@ -3,7 +3,8 @@
 
 // Renders the widget to a PNG without a display, at a chosen moment and with chosen settings:
 //   snapshot --out main.png [--page main|settings] [--at "2026-12-14 13:30[:SS]"]
-//            [--salary 10000] [--workdays 21.75] [--start 09:00] [--end 18:00] [--dpr 2]
+//            [--salary 10000] [--workdays 21.75] [--start 09:00] [--end 18:00]
+//            [--rest-days 6,7] [--dpr 2]
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDateTime>
@@ -14,6 +15,7 @@
 
 #include "window/application_setup.h"
 #include "window/coinhaven.h"
+#include "window/settings_fields.h"
 #include "window/title_button.h"
 
 namespace {
@@ -62,8 +64,9 @@ int main(int argc, char *argv[]) {
     const QCommandLineOption workdays("workdays", "Workdays field text.", "text");
     const QCommandLineOption start("start", "Start time field text.", "text");
     const QCommandLineOption end("end", "End time field text.", "text");
+    const QCommandLineOption rest_days("rest-days", "Rest weekdays, Monday 1 … Sunday 7.", "list");
     const QCommandLineOption dpr("dpr", "Device pixel ratio.", "ratio", "1");
-    parser.addOptions({out, page, at, salary, workdays, start, end, dpr});
+    parser.addOptions({out, page, at, salary, workdays, start, end, rest_days, dpr});
     parser.process(app);
     if (!parser.isSet(out)) {
         std::fputs("snapshot: --out is required\n", stderr);
@@ -85,6 +88,13 @@ int main(int argc, char *argv[]) {
     apply(workdays, "workdays_var");
     apply(start, "start_var");
     apply(end, "end_var");
+    if (parser.isSet(rest_days)) {
+        RestDays days;
+        for (const QString &day : parser.value(rest_days).split(',')) {
+            days.set(day.toInt(), true);
+        }
+        widget->findChild<SettingsFields *>("settings_fields")->set_rest_days(days);
+    }
     widget->show();
     if (parser.value(page) == "settings") {
         widget->findChild<QAbstractButton *>("page_button")->click();
