@@ -43,26 +43,15 @@ state_programs=("${programs[@]}" "$BUILD_DIR/bench/display/bench_least_repaint")
 state_settings=()
 state_settings[${#programs[@]}]=QT_XCB_NO_MITSHM=1
 
-# "SWITCHES CPU_NS" of a process, summed over its threads. schedstat counts exact run time; the
-# tick counts of /proc/PID/stat are too coarse for programs that run a fraction of a millisecond.
-sample() {
-    local switches=0 cpu=0 task
-    for task in /proc/"$1"/task/*; do
-        switches=$((switches + $(awk '/^voluntary_ctxt_switches/ {print $2}' "$task"/status)))
-        cpu=$((cpu + $(cut -d' ' -f1 "$task"/schedstat)))
-    done
-    echo "$switches $cpu"
-}
-
 # One line per program: the state, its name, wake-ups per second and CPU in ms per second.
 measure_state() {
     local state=$1 seconds=$2 i before=()
     sleep 2  # the window manager and the server settle the new state
-    for i in "${!pids[@]}"; do before[i]=$(sample "${pids[i]}"); done
+    for i in "${!pids[@]}"; do before[i]=$(wake_ups_and_cpu "${pids[i]}"); done
     sleep "$seconds"
     for i in "${!pids[@]}"; do
         read -r s0 c0 <<<"${before[i]}"
-        read -r s1 c1 <<<"$(sample "${pids[i]}")"
+        read -r s1 c1 <<<"$(wake_ups_and_cpu "${pids[i]}")"
         awk -v state="$state" -v name="${state_names[i]}" -v s=$((s1 - s0)) -v c=$((c1 - c0)) \
             -v t="$seconds" 'BEGIN { printf "%s %s %.1f %.2f\n", state, name, s / t, c / t / 1e6 }'
     done

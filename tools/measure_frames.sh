@@ -20,15 +20,11 @@ MEASURE_SECONDS=${MEASURE_SECONDS:-60}
 WARM_UP_SECONDS=5
 
 # One line per process: CPU time in ns and voluntary context switches, both summed over its
-# threads, and resident memory in kB. schedstat counts exact run time; the tick counts of
-# /proc/PID/stat are samples too coarse for a program that runs half a millisecond at a time.
+# threads, and resident memory in kB.
 sample() {
-    local pid=$1 cpu=0 switches=0 task
-    for task in /proc/"$pid"/task/*; do
-        cpu=$((cpu + $(cut -d' ' -f1 "$task"/schedstat)))
-        switches=$((switches + $(awk '/^voluntary_ctxt_switches/ {print $2}' "$task"/status)))
-    done
-    echo "$cpu $switches $(awk '/^VmRSS/ {print $2}' /proc/"$pid"/status)"
+    local switches cpu
+    read -r switches cpu <<<"$(wake_ups_and_cpu "$1")"
+    echo "$cpu $switches $(awk '/^VmRSS/ {print $2}' /proc/"$1"/status)"
 }
 
 # On an X server of our own with openbox: both programs at once, sampled after a warm-up and again

@@ -46,16 +46,6 @@ commands=(
     "$BUILD_DIR/bench/x11/bench_bare_xcb --rate 12.5"
 )
 
-# "SWITCHES CPU_NS" of a process, summed over its threads.
-sample() {
-    local switches=0 cpu=0 task
-    for task in /proc/"$1"/task/*; do
-        switches=$((switches + $(awk '/^voluntary_ctxt_switches/ {print $2}' "$task"/status)))
-        cpu=$((cpu + $(cut -d' ' -f1 "$task"/schedstat)))
-    done
-    echo "$switches $cpu"
-}
-
 rss_mib() {
     awk '/^VmRSS/ { printf "%.1f", $2 / 1024 }' /proc/"$1"/status
 }
@@ -89,11 +79,11 @@ measure_round() {
         xdotool windowmove "${windows[i]}" $((20 + 380 * (i % 4))) $((100 + 320 * (i / 4)))
     done
     sleep 5
-    for i in "${!names[@]}"; do before[i]=$(sample "${pids[i]}"); done
+    for i in "${!names[@]}"; do before[i]=$(wake_ups_and_cpu "${pids[i]}"); done
     sleep "$MEASURE_SECONDS"
     for i in "${!names[@]}"; do
         read -r s0 c0 <<<"${before[i]}"
-        read -r s1 c1 <<<"$(sample "${pids[i]}")"
+        read -r s1 c1 <<<"$(wake_ups_and_cpu "${pids[i]}")"
         awk -v name="${names[i]}" -v s=$((s1 - s0)) -v c=$((c1 - c0)) -v t="$MEASURE_SECONDS" \
             -v rss="$(rss_mib "${pids[i]}")" \
             'BEGIN { printf "%s %.2f %.3f %s\n", name, s / t, c / t / 1e6, rss }'

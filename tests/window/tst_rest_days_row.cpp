@@ -7,6 +7,7 @@
 #include <QTest>
 #include <memory>
 
+#include "pixel_count.h"
 #include "style/style.h"
 #include "widget_test_main.h"
 #include "window/rest_day_toggle.h"
@@ -22,6 +23,9 @@ RestDays days_of(std::initializer_list<int> iso_weekdays) {
     return days;
 }
 
+// A glyph's strokes lie within a few levels of its colour.
+constexpr int GLYPH_TOLERANCE = 24;
+
 // "-----xx": one character per day from Monday, x for a rest day.
 QString pattern(RestDays days) {
     QString text;
@@ -29,22 +33,6 @@ QString pattern(RestDays days) {
         text += days.has(day) ? 'x' : '-';
     }
     return text;
-}
-
-// How many pixels of `image` are within a few levels of `colour`: a glyph's strokes.
-int pixels_near(const QImage &image, const QColor &colour) {
-    constexpr int TOLERANCE = 24;
-    int count = 0;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            const QColor pixel = image.pixelColor(x, y);
-            count += std::abs(pixel.red() - colour.red()) +
-                         std::abs(pixel.green() - colour.green()) +
-                         std::abs(pixel.blue() - colour.blue()) <=
-                     TOLERANCE;
-        }
-    }
-    return count;
 }
 
 QString lit_pattern(const RestDaysRow &row) {
@@ -172,7 +160,8 @@ class TestRestDaysRow : public QObject {
         QCOMPARE(found, colours);
         // The name, clear of the frame and the focus line.
         const QRect inside = image.rect().adjusted(4, 4, -4, -4);
-        QVERIFY(pixels_near(image.copy(inside), QColor::fromString(name_colour)) >= 3);
+        QVERIFY(pixels_near(image.copy(inside), QColor::fromString(name_colour), GLYPH_TOLERANCE) >=
+                3);
     }
 };
 

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "pixel_count.h"
 #include "style/style.h"
 #include "test_files.h"
 #include "weston_session_posix.h"
@@ -39,22 +40,6 @@ QByteArray settings_text(const QByteArray &salary, int x, int y, bool topmost) {
            "  \"end_time\": \"18:00\",\n  \"x\": " +
            QByteArray::number(x) + ",\n  \"y\": " + QByteArray::number(y) +
            ",\n  \"topmost\": " + (topmost ? "true" : "false") + "\n}";
-}
-
-// How many pixels of `image` are within `tolerance` (summed over red, green and blue) of
-// `colour`.
-int pixels_near(const QImage &image, const QColor &colour, int tolerance) {
-    int count = 0;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            const QColor pixel = image.pixelColor(x, y);
-            count += std::abs(pixel.red() - colour.red()) +
-                         std::abs(pixel.green() - colour.green()) +
-                         std::abs(pixel.blue() - colour.blue()) <=
-                     tolerance;
-        }
-    }
-    return count;
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "display/amount_canvas.h"
 #include "display/progress_canvas.h"
 #include "menu_fixture.h"
+#include "pixel_count.h"
 #include "style/style.h"
 #include "test_files.h"
 #include "widget_test_main.h"
@@ -29,23 +30,6 @@
 #include "window/settings_field.h"
 
 namespace {
-
-// How many pixels of `image` inside `area` are within `tolerance` (summed over red, green and
-// blue) of `colour`.
-int pixels_near(const QImage &image, const QRect &area, const QColor &colour, int tolerance) {
-    int count = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        for (int x = area.left(); x <= area.right(); ++x) {
-            const QColor pixel = image.pixelColor(x, y);
-            if (std::abs(pixel.red() - colour.red()) + std::abs(pixel.green() - colour.green()) +
-                    std::abs(pixel.blue() - colour.blue()) <=
-                tolerance) {
-                ++count;
-            }
-        }
-    }
-    return count;
-}
 
 QAbstractButton *button(const QObject *widget, const char *name) {
     return part<QAbstractButton>(widget, name);
@@ -232,10 +216,10 @@ class TestWindowMenu : public QObject, MenuFixture {
         const QRect undo_text(undo.left() + 28, undo.top(), undo.width() / 2 - 28, undo.height());
         // Antialiased strokes a pixel wide reach their colour in few pixels; the muted texts
         // never come near the bright one.
-        QVERIFY(pixels_near(image, copy_text, qcolor(COLORS.text), 90) > 20);
+        QVERIFY(pixels_near(image, qcolor(COLORS.text), 90, copy_text) > 20);
         for (const QRect &muted : {copy_keys, undo_text}) {
-            QVERIFY(pixels_near(image, muted, qcolor(COLORS.muted), 30) > 10);
-            QCOMPARE(pixels_near(image, muted, qcolor(COLORS.text), 90), 0);
+            QVERIFY(pixels_near(image, qcolor(COLORS.muted), 30, muted) > 10);
+            QCOMPARE(pixels_near(image, qcolor(COLORS.text), 90, muted), 0);
         }
         edit_menu->close();
     }
@@ -348,11 +332,11 @@ class TestWindowMenu : public QObject, MenuFixture {
             QCOMPARE(image.pixelColor(image.width() - 1, image.height() - 1),
                      qcolor(COLORS.border));
             QCOMPARE(image.pixelColor(entry.right() - 1, entry.top() + 1), qcolor(COLORS.window));
-            QCOMPARE(pixels_near(image, check_column, qcolor(COLORS.gold), 24) > 8, on);
+            QCOMPARE(pixels_near(image, qcolor(COLORS.gold), 24, check_column) > 8, on);
             // The box shows, empty or ticked: its four sides, 12 px each.
-            QVERIFY(pixels_near(image, check_column, qcolor(COLORS.border), 0) >= 40);
+            QVERIFY(pixels_near(image, qcolor(COLORS.border), 0, check_column) >= 40);
             // Antialiased strokes a pixel wide reach their colour in few pixels.
-            QVERIFY(pixels_near(image, text_area, qcolor(COLORS.text), 90) > 20);
+            QVERIFY(pixels_near(image, qcolor(COLORS.text), 90, text_area) > 20);
         }
     }
 };

@@ -86,3 +86,16 @@ show_logs() {
         tail -n 60 "$log"
     done >&2
 }
+
+# wake_ups_and_cpu PID: "SWITCHES CPU_NS" of a process, summed over its threads: its voluntary
+# context switches (the times it went to sleep) and its run time from schedstat, which counts it
+# exactly, where the tick counts of /proc/PID/stat are too coarse for programs that run a fraction
+# of a millisecond.
+wake_ups_and_cpu() {
+    local switches=0 cpu=0 task
+    for task in /proc/"$1"/task/*; do
+        switches=$((switches + $(awk '/^voluntary_ctxt_switches/ {print $2}' "$task"/status)))
+        cpu=$((cpu + $(cut -d' ' -f1 "$task"/schedstat)))
+    done
+    echo "$switches $cpu"
+}
