@@ -105,16 +105,9 @@ class TestCommandLine : public QObject {
         QFETCH(QStringList, arguments);
         const QTemporaryDir appdata;
         Child widget(DAYGILD_EXE, arguments, without_display(appdata.path()));
-        const qint64 pid = widget.process().processId();
         // The lock is taken once the widget's signals are set up and Qt has started.
-        QVERIFY2(wait_until([&] { return holds_a_widget_lock(pid) || !widget.running(); },
-                            START_WAIT_MS),
-                 qPrintable(widget.said()));
-        QVERIFY2(widget.running(), qPrintable(widget.said()));
-        ::kill(pid_t(widget.process().processId()), SIGTERM);
-        QVERIFY2(widget.process().waitForFinished(START_WAIT_MS), qPrintable(widget.said()));
-        QCOMPARE(widget.process().exitStatus(), QProcess::NormalExit);
-        QCOMPARE(widget.process().exitCode(), 0);
+        const QString failure = run_then_end(widget);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
         QVERIFY2(QFile::exists(appdata.filePath("Goldmere/settings.json")),
                  qPrintable(widget.said()));
     }
@@ -134,15 +127,8 @@ class TestCommandLine : public QObject {
             environment.remove(name);
         }
         Child widget(DAYGILD_EXE, {"-platform", "offscreen"}, environment);
-        const qint64 pid = widget.process().processId();
-        QVERIFY2(wait_until([&] { return holds_a_widget_lock(pid) || !widget.running(); },
-                            START_WAIT_MS),
-                 qPrintable(widget.said()));
-        QVERIFY2(widget.running(), qPrintable(widget.said()));
-        ::kill(pid_t(pid), SIGTERM);
-        QVERIFY2(widget.process().waitForFinished(START_WAIT_MS), qPrintable(widget.said()));
-        QCOMPARE(widget.process().exitStatus(), QProcess::NormalExit);
-        QCOMPARE(widget.process().exitCode(), 0);
+        const QString failure = run_then_end(widget);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
         QStringList lines;
         for (const QByteArray &line : widget.standard_error().split('\n')) {
             if (line.startsWith("daygild: ")) {

@@ -237,15 +237,8 @@ class TestDisplayChoice : public QObject {
         QFETCH(QString, platform);
         const QTemporaryDir appdata;
         Child widget(DAYGILD_EXE, arguments, terminal(appdata.path(), unused_display(), platform));
-        const qint64 pid = widget.process().processId();
-        QVERIFY2(wait_until([&] { return holds_a_widget_lock(pid) || !widget.running(); },
-                            START_WAIT_MS),
-                 qPrintable(widget.said()));
-        QVERIFY2(widget.running(), qPrintable(widget.said()));
-        ::kill(pid_t(pid), SIGTERM);
-        QVERIFY2(widget.process().waitForFinished(START_WAIT_MS), qPrintable(widget.said()));
-        QCOMPARE(widget.process().exitStatus(), QProcess::NormalExit);
-        QCOMPARE(widget.process().exitCode(), 0);
+        const QString failure = run_then_end(widget);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
     }
 };
 

@@ -9,10 +9,12 @@
 #include <QDir>
 #include <QFile>
 #include <QString>
+#include <csignal>
 
 #include "platform/runtime_folder.h"
 #include "platform/runtime_names.h"
 #include "test_files.h"
+#include "x_session.h"
 
 // Whether the process holds a widget's lock, which it takes once Qt has started: a flock of one of
 // the lock files in the user's runtime folder, as the system lists the locks it keeps. The
@@ -48,4 +50,23 @@ inline QStringList runtime_files_of(const QString &settings_folder) {
     return QDir(runtime_folder().path)
         .entryList({runtime_name(settings_folder) + '*'},
                    QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+// Waits until `widget` runs, holding its lock, then ends it as the system does at log-out
+// (SIGTERM). Empty when it ran and ended with status 0; else what went wrong, with what it said.
+inline QString run_then_end(Child &widget) {
+    const qint64 pid = widget.process().processId();
+    if (!wait_until([&] { return holds_a_widget_lock(pid) || !widget.running(); }, START_WAIT_MS) ||
+        !widget.running()) {
+        return "it did not run:\n" + widget.said();
+    }
+    ::kill(pid_t(pid), SIGTERM);
+    if (!widget.process().waitForFinished(START_WAIT_MS)) {
+        return "it did not end:\n" + widget.said();
+    }
+    if (widget.process().exitStatus() != QProcess::NormalExit || widget.process().exitCode() != 0) {
+        return QStringLiteral("it ended with status %1:\n").arg(widget.process().exitCode()) +
+               widget.said();
+    }
+    return {};
 }

@@ -16,6 +16,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "made_links.h"
 #include "running_copy.h"
 #include "save_checks.h"
 #include "saved_texts.h"
@@ -39,19 +40,6 @@ class EnvironmentVariable {
     bool _was_set;
     QByteArray _before;
 };
-
-// Makes links given as "name=target" under `root`, in order; "ROOT" in a target stands for the
-// root, and a relative target stays relative, as a dotfile manager may write it.
-void make_links(const QTemporaryDir &root, const QStringList &links) {
-    for (const QString &link : links) {
-        const QString name = root.filePath(link.section('=', 0, 0));
-        const QString points_to = link.section('=', 1).replace("ROOT", root.path());
-        QVERIFY(QDir().mkpath(QFileInfo(name).path()));
-        QCOMPARE(::symlink(QFile::encodeName(points_to).constData(),
-                           QFile::encodeName(name).constData()),
-                 0);
-    }
-}
 
 // A file at a path given as bytes, which need not be UTF-8, with the folders it needs.
 void write_at(const QByteArray &path, const QByteArray &text) {

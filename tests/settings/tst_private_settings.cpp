@@ -17,6 +17,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "made_links.h"
 #include "running_copy.h"
 #include "save_checks.h"
 #include "saved_texts.h"
@@ -53,18 +54,6 @@ QString mode_of(const QString &path) {
         return QStringLiteral("missing");
     }
     return QString::number(status.st_mode & 07777, 8);
-}
-
-// Links as "name=target" under `root`, in order; "ROOT" in a target stands for the root.
-void make_links(const QTemporaryDir &root, const QStringList &links) {
-    for (const QString &link : links) {
-        const QString name = root.filePath(link.section('=', 0, 0));
-        const QString points_to = link.section('=', 1).replace("ROOT", root.path());
-        QVERIFY(QDir().mkpath(QFileInfo(name).path()));
-        QCOMPARE(::symlink(QFile::encodeName(points_to).constData(),
-                           QFile::encodeName(name).constData()),
-                 0);
-    }
 }
 
 // Runs `work` in a child process that is `user`, and says whether it returned true.
